@@ -1,0 +1,202 @@
+#include "engine/core/controls.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/runtime.hpp"
+
+namespace eng {
+
+// --- ScrollView ------------------------------------------------------------------
+
+ScrollView::ScrollView(const ScrollViewOptions& opt)
+    : Group(Kind::ScrollView),
+      viewW_(opt.width),
+      viewH_(opt.height),
+      locked_(opt.isLocked),
+      hDisabled_(opt.horizontalScrollDisabled),
+      vDisabled_(opt.verticalScrollDisabled),
+      hideBg_(opt.hideBackground),
+      bg_(opt.backgroundColor) {
+  listener = opt.listener;
+  content_ = std::make_shared<Group>();
+  content_->debugName = "scrollContent";
+  insert(content_);
+  sync();
+}
+
+std::shared_ptr<ScrollView> ScrollView::make(const ScrollViewOptions& opt) {
+  auto sv = std::make_shared<ScrollView>(opt);
+  std::weak_ptr<ScrollView> w = sv;
+  sv->touch = [w](const TouchEvent& ev) {
+    auto self = w.lock();
+    return self ? self->onTouch(ev) : false;
+  };
+  return sv;
+}
+
+Bounds ScrollView::localBox() const {
+  return {-anchorX * viewW_, -anchorY * viewH_, (1 - anchorX) * viewW_, (1 - anchorY) * viewH_};
+}
+
+void ScrollView::setAnchor(double ax, double ay) {
+  anchorX = ax;
+  anchorY = ay;
+  sync();
+}
+
+void ScrollView::sync() {
+  Bounds b = localBox();
+  content_->x = b.xMin;
+  content_->y = b.yMin + offset_;
+}
+
+double ScrollView::contentHeight() const {
+  double h = 0;
+  for (auto& c : content_->children()) {
+    Bounds cb = c->localBox();
+    double lx0, ly0;
+    // Child box in content-group coordinates.
+    Affine t = c->localTransform();
+    double ys[4], xs[4];
+    t.apply(cb.xMin, cb.yMin, xs[0], ys[0]);
+    t.apply(cb.xMax, cb.yMin, xs[1], ys[1]);
+    t.apply(cb.xMin, cb.yMax, xs[2], ys[2]);
+    t.apply(cb.xMax, cb.yMax, xs[3], ys[3]);
+    (void)lx0;
+    (void)ly0;
+    for (double y : ys) h = std::max(h, y);
+  }
+  return h;
+}
+
+double ScrollView::minContentY() const { return std::min(0.0, viewH_ - contentHeight()); }
+
+void ScrollView::setContentY(double y) {
+  offset_ = std::clamp(y, minContentY(), 0.0);
+  sync();
+}
+
+void ScrollView::drag(const TouchEvent& ev) {
+  if (locked_ || vDisabled_) return;
+  setContentY(startOffset_ + (ev.y - startY_));
+  double t = Runtime::hasCurrent() ? rt().now() : 0;
+  double dt = t - lastT_;
+  if (dt > 0) velocity_ = (ev.y - lastY_) / dt;
+  lastY_ = ev.y;
+  lastT_ = t;
+}
+
+bool ScrollView::onTouch(const TouchEvent& ev) {
+  auto self = std::static_pointer_cast<ScrollView>(shared_from_this());
+  switch (ev.phase) {
+    case TouchPhase::Began:
+      stopMomentum();
+      rt().setFocus(self, ev.id);
+      dragging_ = true;
+      startY_ = ev.y;
+      startOffset_ = offset_;
+      lastY_ = ev.y;
+      lastT_ = rt().now();
+      velocity_ = 0;
+      break;
+    case TouchPhase::Moved:
+      if (dragging_) drag(ev);
+      break;
+    case TouchPhase::Ended:
+    case TouchPhase::Cancelled:
+      if (dragging_) {
+        dragging_ = false;
+        rt().clearFocus(ev.id);
+        if (!locked_ && !vDisabled_ && rt().now() - lastT_ < 100) startMomentum();
+      }
+      break;
+  }
+  if (listener) listener(ev);
+  return true;
+}
+
+void ScrollView::takeFocus(const TouchEvent& ev) {
+  auto self = std::static_pointer_cast<ScrollView>(shared_from_this());
+  stopMomentum();
+  rt().setFocus(self, ev.id);
+  dragging_ = true;
+  // The drag counts from where the finger went down, so the slide that
+  // triggered the hand-over already scrolls.
+  startY_ = ev.yStart;
+  startOffset_ = offset_;
+  lastY_ = ev.yStart;
+  lastT_ = rt().now();
+  drag(ev);
+  if (listener) listener(ev);
+}
+
+void ScrollView::startMomentum() {
+  if (std::abs(velocity_) < 0.05) return;
+  std::weak_ptr<Object> w = shared_from_this();
+  double last = rt().now();
+  momentumId_ = rt().addEnterFrame(
+      [this, last]() mutable {
+        double now = rt().now();
+        double dt = std::max(0.0, now - last);
+        last = now;
+        double before = offset_;
+        setContentY(offset_ + velocity_ * dt);
+        velocity_ *= std::pow(0.95, dt / (1000.0 / 60.0));
+        if (std::abs(velocity_) < 0.02 || offset_ == before) stopMomentum();
+      },
+      w);
+}
+
+void ScrollView::stopMomentum() {
+  if (momentumId_ && Runtime::hasCurrent()) rt().removeEnterFrame(momentumId_);
+  momentumId_ = 0;
+}
+
+// --- TextField -------------------------------------------------------------------
+
+TextField::TextField(double w, double h, bool multiline) : Object(Kind::TextField), multiline_(multiline) {
+  width_ = w;
+  height_ = h;
+}
+
+std::shared_ptr<TextField> TextField::make(Group* parent, double x, double y, double w, double h, bool multiline) {
+  auto f = std::make_shared<TextField>(w, h, multiline);
+  f->x = x;
+  f->y = y;
+  std::weak_ptr<TextField> wk = f;
+  // A touch on the field gives it the keyboard (headless; real widgets take
+  // their own clicks on the Qt backend).
+  f->touch = [wk](const TouchEvent& ev) {
+    auto self = wk.lock();
+    if (!self) return false;
+    if (ev.phase == TouchPhase::Began && rt().keyboardFocus() != self) {
+      rt().setKeyboardFocus(self);
+      self->userBegin();
+    }
+    return true;
+  };
+  if (parent) parent->insert(f);
+  if (Runtime::hasCurrent() && rt().services().natives) rt().services().natives->attach(f);
+  return f;
+}
+
+void TextField::userBegin() {
+  if (listener) listener({"began", text_, text_});
+}
+
+void TextField::userInput(const std::string& newText) {
+  std::string old = text_;
+  text_ = newText;
+  if (listener) listener({"editing", text_, old});
+}
+
+void TextField::userEnd() {
+  if (listener) listener({"ended", text_, text_});
+}
+
+void TextField::userSubmit() {
+  if (listener) listener({"submitted", text_, text_});
+}
+
+}  // namespace eng

@@ -1,0 +1,154 @@
+// The platform services the app calls. Each backend (headless, Qt) supplies
+// one implementation of each; the core holds them in one Services record.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Object;
+
+// --- Device -----------------------------------------------------------------
+struct DeviceInfo {
+  std::string platform = "desktop";      // "android", "ios", "desktop"
+  std::string platformName = "Desktop";  // "Android", "iPhone OS", ...
+  std::string manufacturer = "";
+  std::optional<int> androidApiLevel;
+  bool simulator = true;
+  // Screen in pixels, for the content-area choice and letterboxing.
+  double pixelWidth = 640, pixelHeight = 960;
+  // Safe area insets, in pixels.
+  double safeTop = 0, safeBottom = 0, safeLeft = 0, safeRight = 0;
+};
+
+// --- Text measuring ---------------------------------------------------------
+struct TextSize {
+  double width = 0, height = 0;
+};
+class TextMeasurer {
+ public:
+  virtual ~TextMeasurer() = default;
+  // wrapWidth 0 means a single line per line feed, unwrapped.
+  virtual TextSize measure(const std::string& text, const std::string& font, double size, double wrapWidth) = 0;
+};
+
+// --- Files ------------------------------------------------------------------
+class Files {
+ public:
+  virtual ~Files() = default;
+  virtual std::string documentsDir() = 0;
+  virtual std::string resourceDir() = 0;
+  virtual std::string tempDir() = 0;
+  std::string path(const std::string& name, const std::string& baseDir = "documents") {
+    return (baseDir == "resource" ? resourceDir() : baseDir == "temp" ? tempDir() : documentsDir()) + "/" + name;
+  }
+};
+
+// --- Images -----------------------------------------------------------------
+class Images {
+ public:
+  virtual ~Images() = default;
+  // Whether a file decodes as an image.
+  virtual bool loadable(const std::string& fullPath) = 0;
+};
+
+// --- HTTP -------------------------------------------------------------------
+struct HttpRequest {
+  std::string method = "GET";
+  std::string url;
+  std::map<std::string, std::string> headers;
+  std::string body;
+  std::optional<std::string> downloadTo;  // full path: body is written there
+  int timeoutMs = 30000;
+};
+struct HttpResponse {
+  bool isError = false;      // network error, time-out, refused, TLS failure
+  int status = 0;
+  std::string body;          // empty for downloads
+  std::string errorText;
+  std::map<std::string, std::string> headers;
+};
+using HttpId = std::uint64_t;
+class Http {
+ public:
+  virtual ~Http() = default;
+  // The completion runs later on the event thread, never from inside request().
+  virtual HttpId request(const HttpRequest& req, std::function<void(const HttpResponse&)> done) = 0;
+  // After cancel the completion never runs. Unknown or finished ids are ignored.
+  virtual void cancel(HttpId id) = 0;
+};
+
+// --- Alerts -----------------------------------------------------------------
+using AlertId = std::uint64_t;
+class Alerts {
+ public:
+  virtual ~Alerts() = default;
+  // Non-modal; onButton receives the 1-based index of the pressed button.
+  virtual AlertId show(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
+                       std::function<void(int)> onButton) = 0;
+  virtual void dismiss(AlertId id) = 0;
+};
+
+// --- Network activity indicator, URL opener ---------------------------------
+class SystemUi {
+ public:
+  virtual ~SystemUi() = default;
+  virtual void setActivityIndicator(bool on) = 0;
+  virtual bool openUrl(const std::string& url) = 0;
+  virtual void setStatusBar(const std::string& mode) = 0;
+  virtual void setAndroidSystemUiVisibility(const std::string& mode) = 0;
+  virtual void setAudioMixMode(const std::string& mode) = 0;
+  // Picture of the whole stage into a PNG file. False when not possible.
+  virtual bool saveStagePicture(const std::string& fullPath) = 0;
+};
+
+// --- Credential store -------------------------------------------------------
+class CredentialStore {
+ public:
+  virtual ~CredentialStore() = default;
+  virtual std::optional<std::string> get(const std::string& key) = 0;
+  // nullopt removes the entry.
+  virtual void set(const std::string& key, const std::optional<std::string>& value) = 0;
+};
+
+// --- Clock ------------------------------------------------------------------
+struct LocalDate {
+  int year = 2000, month = 1, day = 1;
+};
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual LocalDate today() = 0;
+};
+
+// --- Native views -----------------------------------------------------------
+// Native text fields and web views are display objects (they move, hide and
+// clip with the tree); the backend realises them. It is told of new ones here.
+class NativeViews {
+ public:
+  virtual ~NativeViews() = default;
+  virtual void attach(const std::shared_ptr<Object>& nativeObject) = 0;
+  // The object with keyboard focus, or none.
+  virtual void setKeyboardFocus(const std::shared_ptr<Object>& field) = 0;
+};
+
+struct Services {
+  DeviceInfo device;
+  TextMeasurer* text = nullptr;
+  Files* files = nullptr;
+  Images* images = nullptr;
+  Http* http = nullptr;
+  Alerts* alerts = nullptr;
+  SystemUi* system = nullptr;
+  CredentialStore* credentials = nullptr;
+  Clock* clock = nullptr;
+  NativeViews* natives = nullptr;
+};
+
+}  // namespace eng

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/controls.hpp"
+#include "engine/core/runtime.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/headless/headless.hpp"
+
+using namespace eng;
+using eng::headless::Headless;
+
+namespace {
+
+std::shared_ptr<RectObj> rectAt(Group& parent, double x, double y, double w, double h) {
+  auto r = std::make_shared<RectObj>(w, h);
+  r->x = x;
+  r->y = y;
+  parent.insert(r);
+  return r;
+}
+
+}  // namespace
+
+TEST(Display, BoundsFollowAnchorsScaleAndParents) {
+  Headless h;
+  auto g = std::make_shared<Group>();
+  g->x = 100;
+  g->y = 50;
+  h.runtime().stage().insert(g);
+  auto r = rectAt(*g, 10, 20, 40, 30);
+  r->anchorX = 0;
+  r->anchorY = 0;
+  r->xScale = 0.5;
+  auto b = r->contentBounds();
+  EXPECT_DOUBLE_EQ(b.xMin, 110);
+  EXPECT_DOUBLE_EQ(b.yMin, 70);
+  EXPECT_DOUBLE_EQ(b.xMax, 130);
+  EXPECT_DOUBLE_EQ(b.yMax, 100);
+  auto gb = g->contentBounds();
+  EXPECT_DOUBLE_EQ(gb.xMin, 110);
+  EXPECT_DOUBLE_EQ(gb.yMax, 100);
+}
+
+TEST(Touch, FrontMostHandlerWinsUnhandledFallsThroughThenGlobals) {
+  Headless h;
+  auto& st = h.runtime().stage();
+  std::vector<std::string> got;
+  auto back = rectAt(st, 50, 50, 100, 100);
+  back->touch = [&](const TouchEvent& e) {
+    if (e.phase == TouchPhase::Began) got.push_back("back");
+    return true;
+  };
+  auto front = rectAt(st, 50, 50, 20, 20);
+  bool frontHandles = false;
+  front->touch = [&](const TouchEvent& e) {
+    if (e.phase == TouchPhase::Began) got.push_back("front");
+    return frontHandles;
+  };
+  h.runtime().addGlobalTouch([&](const TouchEvent& e) {
+    if (e.phase == TouchPhase::Began) got.push_back("global");
+    return false;
+  });
+  h.tap(50, 50);
+  EXPECT_EQ(got, (std::vector<std::string>{"front", "back"}));
+  got.clear();
+  frontHandles = true;
+  h.tap(50, 50);
+  EXPECT_EQ(got, (std::vector<std::string>{"front"}));
+  got.clear();
+  h.tap(300, 300);
+  EXPECT_EQ(got, (std::vector<std::string>{"global"}));
+}
+
+TEST(Touch, InvisibleObjectsTakeTouchesOnlyWhenHitTestable) {
+  Headless h;
+  int n = 0;
+  auto r = rectAt(h.runtime().stage(), 50, 50, 100, 100);
+  r->touch = [&](const TouchEvent&) { ++n; return true; };
+  r->isVisible = false;
+  h.tap(50, 50);
+  EXPECT_EQ(n, 0);
+  r->isHitTestable = true;
+  h.tap(50, 50);
+  EXPECT_EQ(n, 2);  // began and ended
+}
+
+TEST(Touch, FocusSendsLaterPhasesToOwnerAndClippingLimitsHits) {
+  Headless h;
+  auto clip = std::make_shared<Container>();
+  clip->clip = {0, 0, 100, 100};
+  h.runtime().stage().insert(clip);
+  auto inside = rectAt(*clip, 50, 150, 100, 100);  // spans 100..200, outside the clip
+  int hits = 0;
+  inside->touch = [&](const TouchEvent&) { ++hits; return true; };
+  h.tap(50, 150);
+  EXPECT_EQ(hits, 0);
+
+  auto btn = rectAt(h.runtime().stage(), 200, 200, 20, 20);
+  std::vector<TouchPhase> phases;
+  btn->touch = [&](const TouchEvent& e) {
+    phases.push_back(e.phase);
+    if (e.phase == TouchPhase::Began) h.runtime().setFocus(btn);
+    return true;
+  };
+  h.drag(200, 200, 400, 400, 2);
+  EXPECT_EQ(phases, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Moved, TouchPhase::Moved, TouchPhase::Ended}));
+  EXPECT_EQ(h.runtime().focusOf(), nullptr);
+}
+
+TEST(Lifetime, HandlerRemovingItsOwnObjectAndLateTimersAreSafe) {
+  Headless h;
+  auto g = std::make_shared<Group>();
+  h.runtime().stage().insert(g);
+  auto r = rectAt(*g, 50, 50, 40, 40);
+  std::weak_ptr<RectObj> weak = r;
+  int fired = 0;
+  h.runtime().timer(100, [&] { ++fired; }, 1, r);
+  h.runtime().transition(r, {.to = {.x = 300}, .time = 200, .onComplete = [&] { ++fired; }});
+  int frameRuns = 0;
+  h.runtime().addEnterFrame([&] { ++frameRuns; }, r);
+  r->touch = [&, raw = r.get()](const TouchEvent&) {
+    g->removeSelf();  // removes the object whose handler runs
+    raw->x = 1;       // still alive until the frame ends
+    return true;
+  };
+  r.reset();
+  h.touch(TouchPhase::Began, 50, 50);
+  EXPECT_FALSE(weak.expired());
+  g.reset();
+  h.frame();
+  EXPECT_TRUE(weak.expired());
+  int before = frameRuns;
+  h.advance(500);
+  EXPECT_EQ(fired, 0);
+  EXPECT_EQ(frameRuns, before);
+  EXPECT_EQ(h.runtime().activeTransitions(), 0u);
+}
+
+TEST(Timing, TimersRepeatAndTransitionsEase) {
+  Headless h;
+  int n = 0;
+  int id = h.runtime().timer(50, [&] { ++n; }, 0);
+  h.advance(260);
+  EXPECT_EQ(n, 5);
+  h.runtime().cancelTimer(id);
+  h.advance(200);
+  EXPECT_EQ(n, 5);
+
+  EXPECT_DOUBLE_EQ(ease(Easing::OutQuad, 0.5), 0.75);
+  EXPECT_DOUBLE_EQ(ease(Easing::Linear, 0.25), 0.25);
+  auto r = rectAt(h.runtime().stage(), 0, 0, 1, 1);
+  bool done = false;
+  h.runtime().transition(r, {.to = {.alpha = 0.0}, .time = 400, .delay = 100, .easing = Easing::OutQuad,
+                             .onComplete = [&] { done = true; }});
+  h.advance(90);
+  EXPECT_DOUBLE_EQ(r->alpha, 1);
+  h.advance(420);
+  EXPECT_TRUE(done);
+  EXPECT_DOUBLE_EQ(r->alpha, 0);
+}
+
+TEST(ScrollViewControl, DragsVerticallyWithinContentAndLocks) {
+  Headless h;
+  ScrollViewOptions o;
+  o.width = 200;
+  o.height = 100;
+  auto sv = ScrollView::make(o);
+  sv->setAnchor(0, 0);
+  h.runtime().stage().insert(sv);
+  auto item = std::make_shared<RectObj>(200, 300);
+  item->anchorX = item->anchorY = 0;
+  sv->add(item);
+  EXPECT_DOUBLE_EQ(sv->minContentY(), -200);
+  h.drag(100, 90, 100, 40, 5);
+  h.advance(1000);
+  EXPECT_LE(sv->contentY(), -50);
+  EXPECT_GE(sv->contentY(), -200);
+  sv->setContentY(-1000);
+  EXPECT_DOUBLE_EQ(sv->contentY(), -200);
+  sv->setContentY(0);
+  sv->setIsLocked(true);
+  h.drag(100, 90, 100, 10, 5);
+  EXPECT_DOUBLE_EQ(sv->contentY(), 0);
+  // Children outside the view are clipped from hits.
+  int hits = 0;
+  item->touch = [&](const TouchEvent&) { ++hits; return true; };
+  h.tap(100, 150);
+  EXPECT_EQ(hits, 0);
+}
+
+namespace {
+std::vector<std::string> g_order;
+struct OrderScene : Scene {
+  void create(const SceneEvent&) override { g_order.push_back(name + ":create"); }
+  void show(const SceneEvent& e) override { g_order.push_back(name + ":show:" + e.phase); }
+  void hide(const SceneEvent& e) override { g_order.push_back(name + ":hide:" + e.phase); }
+  int visits = 0;
+};
+ENG_REGISTER_SCENE("test.A", OrderScene);
+ENG_REGISTER_SCENE("test.B", OrderScene);
+}  // namespace
+
+TEST(Scenes, ChangeOrderNamesAndVariables) {
+  Headless h;
+  auto& sm = h.runtime().scenes();
+  g_order.clear();
+  sm.gotoScene("test.A");
+  auto viewA = std::weak_ptr<Group>(sm.currentScene()->view);
+  sm.gotoScene("test.B");
+  EXPECT_EQ(g_order, (std::vector<std::string>{"test.A:create", "test.A:show:will", "test.A:show:did",
+                                                "test.A:hide:will", "test.A:hide:did", "test.B:create",
+                                                "test.B:show:will", "test.B:show:did"}));
+  EXPECT_EQ(sm.currentName(), "test.B");
+  EXPECT_EQ(sm.previousName(), "test.A");
+  h.frame();
+  EXPECT_TRUE(viewA.expired());
+  EXPECT_FALSE(sm.gotoScene("test.missing"));
+  EXPECT_EQ(sm.currentName(), "test.B");
+  sm.setVariable("k", 3);
+  EXPECT_EQ(sm.getVariable("k"), 3);
+  EXPECT_TRUE(sm.getVariable("none").is_null());
+}
