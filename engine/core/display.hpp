@@ -207,6 +207,7 @@ class Text : public Object {
   double wrapWidth = 0;      // 0: one line as wide as the text
   double fixedHeight = 0;    // 0: as high as the text needs
   std::string align = "left";
+  double baseScale = 1;      // the scale it was made at
   void relayout();           // re-measure after font or size changes
 
  private:

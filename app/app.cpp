@@ -1,0 +1,154 @@
+// Start-up: the configuration, the screen metrics, the platform switches,
+// the shared wrappers and globals, the splash and the first screen.
+#include "app.hpp"
+
+#include <cassert>
+
+#include "bottomBar.hpp"
+#include "config.hpp"
+#include "engine/core/scene.hpp"
+#include "globals.hpp"
+#include "pindleLib.hpp"
+#include "screen.hpp"
+#include "skeleton.hpp"
+
+namespace app {
+
+using namespace eng;
+
+namespace {
+App* g_app = nullptr;
+
+void copyMetricsFromScreen() {
+  auto& g = G();
+  auto& r = screen::record();
+  g.totalWidth = r.width;
+  g.totalHeight = r.height;
+  g.leftSide = r.minX;
+  g.rightSide = r.maxX;
+  g.topSide = r.minY;
+  g.bottomSide = r.safe.maxY;
+}
+
+bool keyIsPressed(const KeyEvent& ev) {
+  if (ev.keyName == "a" && ev.phase == "down") {
+    auto& g = G();
+    ++g.screenshotCount;
+    auto& s = rt().services();
+    std::string name = "screen" + std::to_string(g.screenshotCount) + ".png";
+    if (s.system && s.files) s.system->saveStagePicture(s.files->path(name, "documents"));
+  }
+  return false;
+}
+
+bool backKey(const KeyEvent& ev) {
+  if (ev.keyName != "back" || rt().services().device.platform != "android") return false;
+  if (ev.phase == "down") {
+    rt().print("back");
+    auto b = pindleLib::back();
+    if (rt().scenes().currentName() != "homeScene" && b && b->touchEnded) {
+      auto fn = b->touchEnded;
+      fn(*b, false);
+    }
+  }
+  return true;
+}
+}  // namespace
+
+Globals& G() {
+  assert(g_app);
+  return g_app->globals();
+}
+
+App& App::current() { return *g_app; }
+
+App::App(Runtime& rt) : rt_(rt), globals_(std::make_unique<Globals>()) { g_app = this; }
+
+App::~App() {
+  if (g_app == this) g_app = nullptr;
+}
+
+void App::start() {
+  auto& s = rt_.services();
+  auto& dev = s.device;
+  auto& g = *globals_;
+
+  // Configuration, read by the platform before start-up proper.
+  auto area = config::contentArea(dev.pixelWidth, dev.pixelHeight);
+  rt_.configureContent(area.width, area.height);
+
+  // 1. Samsung system UI.
+  if (dev.manufacturer == "samsung" && s.system) {
+    bool low = dev.androidApiLevel && *dev.androidApiLevel < 19;
+    s.system->setAndroidSystemUiVisibility(low ? "lowProfile" : "immersiveSticky");
+  }
+  // 2. The screen module computes its record (no callback yet).
+  screen::load();
+  // 3. Metrics globals from the content size and the screen origin.
+  const auto& m = rt_.metrics();
+  g.totalWidth = m.contentWidth - 2 * m.originX;
+  g.totalHeight = m.contentHeight - 2 * m.originY;
+  g.leftSide = m.originX;
+  g.rightSide = m.contentWidth - m.originX;
+  g.topSide = m.originY;
+  g.bottomSide = m.contentHeight - m.originY;
+  // 4. The metrics callback, installed with the first screen.
+  auto metricsCallback = [] { copyMetricsFromScreen(); };
+  // 5.
+  g.IS_DEBUG = dev.simulator;
+  // 6.
+  if (s.system) s.system->setAudioMixMode("ambient");
+  // 7. Modules load on first use.
+  // 8.
+  g.pageHistory.clear();
+  // 9.
+  if (s.system) s.system->setStatusBar("translucent");
+  // 10. The scene manager discards a scene's view on every change.
+  // 11.
+  if (dev.platform == "android") {
+    g.buttonsOffsetY = -0.5;
+    g.keyboardTypeDecimal = "phone";
+  } else {
+    g.buttonsOffsetY = 1;
+    g.keyboardTypeDecimal = "decimal";
+  }
+  // 12.-13. Decimal input, distance and the text wrapper.
+  g.textWrapperInstalled = true;
+  // 14.
+  setFonts();
+  // 15.-16. Touch blocker and the scroll-view and scene-change wrappers.
+  rt_.scenes().beforeChange = [](const std::string&) {};
+  // 17. The bar's top edge, once.
+  g.bottomBarTopY = g.totalHeight - 43;
+  // 18. The login popup is defined by its module.
+  // 19. The first screen.
+  if (dev.simulator) {
+    gotoScene("homeScene");
+    screen::setCallback(metricsCallback);
+  } else {
+    auto splash = std::make_shared<Image>("splash.png", 2048, 2048);
+    splash->x = m.contentWidth / 2;
+    splash->y = m.contentHeight / 2;
+    splash->xScale = splash->yScale = 0.35;
+    splash->alpha = 0;
+    rt_.stage().insert(splash);
+    std::weak_ptr<Image> ws = splash;
+    TransitionSpec fade;
+    fade.to.alpha = 1.0;
+    fade.time = 500;
+    fade.delay = 1000;
+    fade.onComplete = [ws, metricsCallback] {
+      if (auto sp = ws.lock()) sp->removeSelf();
+      screen::setCallback(metricsCallback);
+      gotoScene("homeScene");
+    };
+    rt_.transition(splash, fade);
+  }
+  // 20.
+  rt_.addKeyListener(keyIsPressed);
+  // 21. Dump, date and overlay helpers are plain functions.
+  // 22.
+  rt_.addKeyListener(backKey);
+}
+
+}  // namespace app

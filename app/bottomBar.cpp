@@ -1,0 +1,155 @@
+#include "bottomBar.hpp"
+
+#include "globals.hpp"
+#include "skeleton.hpp"
+
+namespace app {
+
+using namespace eng;
+using pindleLib::TouchAreaButton;
+
+namespace {
+
+struct BottomBarEntry {
+  const char* id;
+  const char* image;
+  double iconW, iconH;
+  double yOffset;
+  const char* topScene;  // nullptr: a page flip
+};
+
+const BottomBarEntry kEntries[] = {
+    {"tools", "IMG/HomeScene/toolsButton.png", 24, 35, 0, "toolsScene"},
+    {"training", "IMG/HomeScene/trainingButton.png", 33, 38, 2, "trainingScene"},
+    {"info", "IMG/HomeScene/infoButton.png", 47, 35, 0, "infoScene"},
+    {"oskratv", "IMG/HomeScene/oskratvButton.png", 41, 33, 0, "oskratvScene"},
+    {"more", "IMG/HomeScene/moreButton.png", 24, 27, 0, nullptr},
+    {"more2", "IMG/HomeScene/moreButton.png", 24, 27, 0, nullptr},
+    {"news", "IMG/HomeScene/newsButton.png", 24, 35, 0, "newsScene"},
+    {"contact", "IMG/HomeScene/contactButton.png", 33, 34, 0, "contactScene"},
+};
+constexpr double kXOffset = 0;
+
+std::vector<pindleLib::TouchAreaButtonPtr> liveButtons() {
+  std::vector<pindleLib::TouchAreaButtonPtr> out;
+  for (auto& w : G().barButtons)
+    if (auto b = w.lock()) out.push_back(std::static_pointer_cast<TouchAreaButton>(b));
+  return out;
+}
+
+void showPage(int page) {
+  auto& g = G();
+  if (!g.bottomBarGroup || g.bottomBarGroup->numChildren() < 3) return;
+  g.bottomBarGroup->child(1)->isVisible = page == 1;
+  g.bottomBarGroup->child(2)->isVisible = page == 2;
+}
+
+void runAction(const BottomBarEntry& e) {
+  std::string id = e.id;
+  if (id == "more") {
+    showPage(2);
+    return;
+  }
+  if (id == "more2") {
+    showPage(1);
+    return;
+  }
+  if (rt().scenes().currentName() == e.topScene) return;
+  changePage(id);
+  gotoScene(e.topScene);
+}
+
+}  // namespace
+
+std::vector<pindleLib::TouchAreaButtonPtr> bottomBarButtons() { return liveButtons(); }
+
+std::shared_ptr<Image> bottomBarImage() {
+  auto& g = G();
+  if (!g.bottomBarGroup || g.bottomBarGroup->numChildren() == 0) return nullptr;
+  return std::static_pointer_cast<Image>(g.bottomBarGroup->child(0));
+}
+
+GroupPtr createBottomBar(Group*) {
+  auto& g = G();
+  if (g.bottomBarGroup) return g.bottomBarGroup;
+
+  auto bar = std::make_shared<Group>();
+  bar->debugName = "bottomBar";
+  rt().stage().insert(bar);
+  g.bottomBarGroup = bar;
+  auto img = newImage(bar.get(), "IMG/HomeScene/bottombar.png", g.totalWidth, 44);
+  double left = img->x - img->width() / 2;
+
+  int counter = 0;
+  double cellW = img->width() / 5;
+  std::shared_ptr<Group> page;
+  int pageNo = 0;
+  for (const auto& e : kEntries) {
+    if (counter == 0) {
+      counter = 1;
+      page = newGroup(bar.get());
+      page->x = img->x;
+      page->y = img->y;
+      ++pageNo;
+      if (pageNo > 1) {
+        page->isVisible = false;
+        cellW = img->width() / 3;
+      }
+    }
+    auto b = pindleLib::newTouchAreaButton(page.get(), e.image, e.iconW, e.iconH, cellW, 44);
+    b->x = left + cellW * counter - cellW / 2 - page->x;
+    b->y = img->y - 3 - page->y;
+    auto icon = b->image();
+    icon->x = kXOffset;
+    icon->y = 44.0 / 2 - 1 - e.iconH / 2 + e.yOffset;
+    icon->setFillColor(0.7);
+    b->id = e.id;
+    b->page = page;
+    const BottomBarEntry* entry = &e;
+    b->touchBegan = [](TouchAreaButton& self, const TouchEvent&) { self.image()->setFillColor(0.3); };
+    b->touchEnded = [entry](TouchAreaButton& self, bool cancelled) {
+      G().pageHistory.clear();
+      for (auto& other : liveButtons()) other->image()->setFillColor(0.7);
+      self.image()->setFillColor(1);
+      if (!cancelled) runAction(*entry);
+    };
+    g.barButtons.push_back(b);
+    ++counter;
+    if (counter > 5) counter = 0;
+  }
+
+  placeByCentre(*bar, rt().metrics().contentWidth / 2, g.bottomSide - 22);
+
+  bar->enterFrameId = rt().addEnterFrame([] {
+    auto& gg = G();
+    if (!gg.bottomBarGroup) return;
+    gg.bottomBarGroup->toFront();
+    for (auto& b : liveButtons()) b->image()->setFillColor(b->id == gg.currentPageId ? 1 : 0.7);
+  });
+
+  double target = bar->y;
+  double half = bar->contentBounds().height() / 2;
+  TransitionSpec slide;
+  slide.from = TransitionProps{.y = g.bottomSide + half};
+  slide.to.y = target;
+  slide.time = 400;
+  bar->y = g.bottomSide + half;
+  rt().transition(bar, slide);
+  return bar;
+}
+
+void changePage(const std::string& id) {
+  auto& g = G();
+  g.currentPageId = id;
+  for (auto& b : liveButtons()) {
+    if (b->id != id) continue;
+    auto page = b->page.lock();
+    if (!page || !g.bottomBarGroup) return;
+    g.bottomBarGroup->child(1)->isVisible = false;
+    g.bottomBarGroup->child(2)->isVisible = false;
+    page->isVisible = true;
+    return;
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,21 @@
+// The shared bottom navigation bar: made once, above every screen.
+#pragma once
+
+#include <string>
+
+#include "engine/core/display.hpp"
+#include "pindleLib.hpp"
+
+namespace app {
+
+// Builds the bar on the first call; later calls return the same group.
+// The argument is ignored (screens pass their container).
+eng::GroupPtr createBottomBar(eng::Group* ignored = nullptr);
+// Makes id the current page; flips to the page of the button with that id.
+void changePage(const std::string& id);
+// The bar's buttons, in table order (empty before the first build).
+std::vector<pindleLib::TouchAreaButtonPtr> bottomBarButtons();
+// The bar image (element 1 of the bar group).
+std::shared_ptr<eng::Image> bottomBarImage();
+
+}  // namespace app

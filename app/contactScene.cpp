@@ -1,0 +1,18 @@
+#include "sectionStub.hpp"
+
+namespace app {
+namespace {
+struct ContactScene : SectionStub {
+  ContactScene()
+      : SectionStub({.title = "Contact Us", .left = Left::Back, .settings = true, .back = [] {
+                       auto prev = eng::rt().scenes().previousName();
+                       gotoScene(prev == "faqsScene" || prev.empty() ? "homeScene" : prev);
+                       changePage("home");
+                     }}) {}
+  void show(const eng::SceneEvent& e) override {
+    if (e.phase == "did") changePage("contact");
+  }
+};
+ENG_REGISTER_SCENE("contactScene", ContactScene);
+}  // namespace
+}  // namespace app

@@ -1,0 +1,60 @@
+// The home screen: the logo, the settings button and one tile per section.
+#include "bottomBar.hpp"
+#include "skeleton.hpp"
+
+namespace app {
+namespace {
+
+struct HomeTile {
+  const char* icon;
+  const char* title;
+  const char* description;
+  const char* page;
+  const char* scene;
+};
+
+const HomeTile kTiles[] = {
+    {"IMG/HomeScene/home-tools.jpg", "Tools", "Industry calculator tools", "tools", "toolsScene"},
+    {"IMG/HomeScene/home_training.jpg", "Training", "Course info, TP directory & more", "training", "trainingScene"},
+    {"IMG/HomeScene/home-info.jpg", "Info & Guidance", "Guidance & member information", "info", "infoScene"},
+    {"IMG/HomeScene/home_oskra-tv.jpg", "OSKRA TV", "Good practice / safe use videos", "oskratv", "oskratvScene"},
+    {"IMG/HomeScene/home-news.jpg", "News", "The latest industry news", "news", "newsScene"},
+    {"IMG/HomeScene/home-contact.jpg", "Contact Us", "Contact details & FAQs", "contact", "contactScene"},
+};
+
+class HomeScene : public Screen {
+ public:
+  void create(const eng::SceneEvent&) override {
+    makeContainer();
+    addBackground();
+    makeHeader("");
+    auto logo = newImage(header.get(), "IMG/HomeScene/logo.png", 85.88, 21.85);
+    logo->y = 9;
+    addSettingsButton();
+    placeHeader();
+    addBottomBar();
+    auto sv = makeContentScrollView();
+    std::vector<pindleLib::MenuRow> rows;
+    for (const auto& t : kTiles) {
+      pindleLib::MenuRow r;
+      r.iconPath = t.icon;
+      r.title = t.title;
+      r.description = t.description;
+      std::string page = t.page, scene = t.scene;
+      r.callback = [page, scene] {
+        changePage(page);
+        gotoScene(scene);
+      };
+      rows.push_back(std::move(r));
+    }
+    pindleLib::buildMenuTiles(sv, rows);
+    header->toFront();
+    changePage("tools");
+    changePage("home");
+  }
+};
+
+ENG_REGISTER_SCENE("homeScene", HomeScene);
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,219 @@
+#include "pindleLib.hpp"
+
+#include <cmath>
+
+#include "globals.hpp"
+#include "skeleton.hpp"
+
+namespace pindleLib {
+
+using namespace eng;
+
+std::shared_ptr<Image> TouchAreaButton::image() const {
+  return numChildren() > 0 ? std::static_pointer_cast<Image>(child(0)) : nullptr;
+}
+
+std::shared_ptr<RectObj> TouchAreaButton::area() const {
+  return numChildren() > 1 ? std::static_pointer_cast<RectObj>(child(1)) : nullptr;
+}
+
+SimpleButtonPtr newSimpleButton(Group* parent, const std::string& path, double w, double h) {
+  auto b = std::make_shared<SimpleButton>(path, w, h);
+  (parent ? *parent : rt().stage()).insert(b);
+  b->notRemoveTouch = true;
+  std::weak_ptr<SimpleButton> wk = b;
+  b->touch = [wk](const TouchEvent& ev) -> bool {
+    auto self = wk.lock();
+    if (!self) return false;
+    switch (ev.phase) {
+      case TouchPhase::Began:
+        rt().setFocus(self, ev.id);
+        self->isFocus = true;
+        if (self->touchBegan) self->touchBegan(*self);
+        return true;
+      case TouchPhase::Moved: {
+        if (!self->isFocus) return false;
+        Bounds bb = self->contentBounds();
+        if (!self->notRemoveTouch && !bb.contains(ev.x, ev.y)) {
+          self->isFocus = false;
+          rt().clearFocus(ev.id);
+          if (self->touchEnded) self->touchEnded(*self, true);
+          return true;
+        }
+        if (self->touchMoved) self->touchMoved(*self, ev);
+        return true;
+      }
+      case TouchPhase::Ended:
+        if (!self->isFocus) return false;
+        self->isFocus = false;
+        rt().clearFocus(ev.id);
+        if (self->touchEnded) self->touchEnded(*self, false);
+        return true;
+      case TouchPhase::Cancelled:
+        return false;
+    }
+    return false;
+  };
+  return b;
+}
+
+TouchAreaButtonPtr newTouchAreaButton(Group* parent, const std::string& path, double w, double h, double touchW,
+                                      double touchH) {
+  auto b = std::make_shared<TouchAreaButton>();
+  if (parent) parent->insert(b);
+  b->insert(std::make_shared<Image>(path, w, h));
+  auto area = std::make_shared<RectObj>(touchW, touchH);
+  area->isVisible = false;
+  area->isHitTestable = true;
+  b->insert(area);
+  std::weak_ptr<TouchAreaButton> wk = b;
+  b->touch = [wk](const TouchEvent& ev) -> bool {
+    auto self = wk.lock();
+    if (!self) return false;
+    switch (ev.phase) {
+      case TouchPhase::Began:
+        rt().setFocus(self, ev.id);
+        self->isFocus = true;
+        if (self->touchBegan) self->touchBegan(*self, ev);
+        return true;
+      case TouchPhase::Moved: {
+        if (!self->isFocus) return false;
+        if (!self->contentBounds().contains(ev.x, ev.y)) {
+          self->isFocus = false;
+          rt().clearFocus(ev.id);
+          if (self->touchEnded) self->touchEnded(*self, true);
+          return true;
+        }
+        if (self->touchMoved) self->touchMoved(*self, ev);
+        return true;
+      }
+      case TouchPhase::Ended:
+        if (!self->isFocus) return false;
+        self->isFocus = false;
+        rt().clearFocus(ev.id);
+        if (self->touchEnded) self->touchEnded(*self, false);
+        return true;
+      case TouchPhase::Cancelled:
+        return false;
+    }
+    return false;
+  };
+  if (path == "IMG/HomeScene/homeButton.png" || path == "IMG/ToolsScene/back.png") app::G().backButton = b;
+  return b;
+}
+
+TouchAreaButtonPtr back() { return std::static_pointer_cast<TouchAreaButton>(app::G().backButton.lock()); }
+void resetBack() { app::G().backButton.reset(); }
+
+bool scrollHandOver(const TouchEvent& ev, const std::shared_ptr<ScrollView>& sv) {
+  if (!sv || sv->removed()) return false;
+  if (std::abs(ev.y - ev.yStart) <= 10) return false;
+  sv->takeFocus(ev);
+  return true;
+}
+
+// --- label buttons ---------------------------------------------------------------
+
+void LabelButton::setPosition(double x, double y) {
+  button->x = x;
+  button->y = y;
+  label->x = x;
+  label->y = y + app::G().buttonsOffsetY + (button->width() == 108 ? 1 : 0);
+}
+
+void LabelButton::removeSelf() {
+  if (label) label->removeSelf();
+  if (button) button->removeSelf();
+}
+
+LabelButton newLabelButton(Group* parent, const LabelButtonOptions& opt) {
+  LabelButton lb;
+  lb.button = newSimpleButton(parent, opt.image, opt.width, opt.height);
+  lb.label = app::makeText(parent, opt.text, 0, 0, 0, 0, opt.font.empty() ? app::G().buttonsFont : opt.font,
+                           opt.fontSize, "center");
+  lb.setPosition(opt.x, opt.y);
+  auto onRelease = opt.onRelease;
+  std::weak_ptr<ScrollView> sv = opt.handOverTo;
+  bool handOver = static_cast<bool>(opt.handOverTo);
+  lb.button->touchBegan = [](SimpleButton& b) { b.setFillColor(0.7); };
+  if (handOver) {
+    lb.button->touchMoved = [sv](SimpleButton& b, const TouchEvent& ev) {
+      if (std::abs(ev.y - ev.yStart) > 10) {
+        b.setFillColor(1);
+        b.isFocus = false;
+        scrollHandOver(ev, sv.lock());
+      }
+    };
+  }
+  lb.button->touchEnded = [onRelease](SimpleButton& b, bool cancelled) {
+    b.setFillColor(1);
+    if (!cancelled && onRelease) onRelease();
+  };
+  return lb;
+}
+
+// --- menu tiles --------------------------------------------------------------------
+
+std::vector<Tile> buildMenuTiles(const std::shared_ptr<ScrollView>& sv, const std::vector<MenuRow>& rows,
+                                 const TileStyle& style) {
+  std::vector<Tile> tiles;
+  auto& content = sv->content();
+  double w = app::G().totalWidth;
+  double cx = sv->viewWidth() / 2;
+  if (sv->viewWidth() != w) cx = w / 2;  // wider tool views keep tiles on the screen
+  std::weak_ptr<ScrollView> wsv = sv;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const MenuRow& row = rows[i];
+    Tile t;
+    double y = 39 + 77.0 * static_cast<double>(i);
+    t.block = newSimpleButton(&content, "IMG/HomeScene/tableBlock.png", w, 78);
+    t.block->x = cx;
+    t.block->y = y;
+    double left = cx - w / 2, right = cx + w / 2;
+    bool showArrow = !style.arrowOnlyForMultipleVideos || row.isMultipleVideos;
+    if (showArrow) {
+      t.arrow = app::newImage(&content, "IMG/HomeScene/arrow.png", 9.52, 13.09);
+      t.arrow->x = right - 11 - 9.52 / 2;
+      t.arrow->y = y;
+    }
+    double side = style.iconSide;
+    if (!row.iconPath.empty()) {
+      t.icon = app::newImage(&content, row.iconPath, side, side);
+      t.icon->x = left + side / 2;
+      t.icon->y = y;
+      t.icon->isVisible = row.isIconVisible;
+    }
+    double textLeft = left + side + 12;
+    if (style.twoLine) {
+      t.title = app::makeText(&content, row.title, textLeft, y - 7, 0, 0, app::G().font1, style.titleSize);
+      t.title->anchorX = 0;
+      t.title->setFillColor(0);
+      t.description = app::makeText(&content, row.description, textLeft, y + 2, style.descriptionWrap, 0,
+                                    app::G().font1, 10);
+      t.description->anchorX = 0;
+      t.description->anchorY = 0;
+      t.description->setFillColor(0.3);
+    } else {
+      t.title = app::makeText(&content, row.title, textLeft, y, style.oneLineWrap, 0, app::G().font1, 13);
+      t.title->anchorX = 0;
+      t.title->setFillColor(0);
+    }
+    auto cb = row.callback;
+    t.block->touchBegan = [](SimpleButton& b) { b.setFillColor(0.7); };
+    t.block->touchMoved = [wsv](SimpleButton& b, const TouchEvent& ev) {
+      if (std::abs(ev.y - ev.yStart) > 10) {
+        b.setFillColor(1);
+        b.isFocus = false;
+        scrollHandOver(ev, wsv.lock());
+      }
+    };
+    t.block->touchEnded = [cb](SimpleButton& b, bool) {
+      b.setFillColor(1);
+      if (cb) cb();
+    };
+    tiles.push_back(t);
+  }
+  return tiles;
+}
+
+}  // namespace pindleLib

@@ -1,0 +1,233 @@
+#include "skeleton.hpp"
+
+#include "bottomBar.hpp"
+
+namespace app {
+
+using namespace eng;
+
+// --- text wrapper ----------------------------------------------------------------
+
+TextPtr makeText(Group* parent, const std::string& text, double x, double y, double width, double height,
+                 const std::string& font, double size, const std::string& align) {
+  auto t = std::make_shared<Text>();
+  t->font = font;
+  t->fontSize = size * 2;
+  t->wrapWidth = width * 2;
+  t->fixedHeight = height;
+  t->align = align;
+  t->setText(text);
+  t->x = x;
+  t->y = y;
+  t->xScale = t->yScale = 0.5;
+  t->baseScale = 0.5;
+  if (parent)
+    parent->insert(t);
+  else
+    rt().stage().insert(t);
+  return t;
+}
+
+TextPtr newTextFromOptions(const TextOptions& o) {
+  return makeText(o.parent, o.text, o.x, o.y, o.width, o.height, o.font, o.fontSize, o.align);
+}
+
+// --- wrappers ----------------------------------------------------------------------
+
+std::shared_ptr<ScrollView> newScrollView(ScrollViewOptions opt) {
+  opt.horizontalScrollDisabled = true;
+  return ScrollView::make(opt);
+}
+
+void gotoScene(const std::string& name, const std::string&) {
+  rt().setKeyboardFocus(nullptr);
+  rt().scenes().gotoScene(name);
+}
+
+static void sweepOne(Object& o) {
+  if (o.enterFrameId) {
+    rt().removeEnterFrame(*o.enterFrameId);
+    o.enterFrameId.reset();
+  }
+  if (o.touch) o.touch = nullptr;
+  if (auto* gid = o.prop<int>("globalTouchId")) {
+    rt().removeGlobalTouch(*gid);
+    o.props.erase("globalTouchId");
+  }
+}
+
+void listenerSweep(Object& root) {
+  sweepOne(root);
+  if (!root.isGroup()) return;
+  auto kids = static_cast<Group&>(root).children();
+  for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+    if ((*it)->isGroup())
+      listenerSweep(**it);
+    else
+      sweepOne(**it);
+  }
+}
+
+// --- objects -----------------------------------------------------------------------
+
+std::shared_ptr<Image> newImage(Group* parent, const std::string& path, double w, double h) {
+  auto img = std::make_shared<Image>(path, w, h);
+  (parent ? *parent : rt().stage()).insert(img);
+  return img;
+}
+
+std::shared_ptr<RectObj> newRect(Group* parent, double x, double y, double w, double h) {
+  auto r = std::make_shared<RectObj>(w, h);
+  r->x = x;
+  r->y = y;
+  (parent ? *parent : rt().stage()).insert(r);
+  return r;
+}
+
+std::shared_ptr<Group> newGroup(Group* parent) {
+  auto g = std::make_shared<Group>();
+  (parent ? *parent : rt().stage()).insert(g);
+  return g;
+}
+
+void placeByCentre(Object& o, double x, double y) {
+  Bounds b = o.contentBounds();
+  o.x += x - b.centerX();
+  o.y += y - b.centerY();
+}
+
+// --- skeleton ------------------------------------------------------------------------
+
+ScreenCopy ScreenCopy::take() {
+  auto& g = G();
+  auto& m = rt().metrics();
+  return {g.totalWidth, g.totalHeight, g.leftSide, g.rightSide, g.topSide, g.bottomSide,
+          m.contentWidth / 2, m.contentHeight / 2};
+}
+
+Screen::Screen() : m(ScreenCopy::take()) {}
+
+void Screen::hide(const SceneEvent& e) {
+  if (e.phase != "will") return;
+  header.reset();
+  bar.reset();
+  content.reset();
+  titleText.reset();
+  if (view) listenerSweep(*view);
+  onHide();
+  container.reset();
+  scrollView.reset();
+}
+
+std::shared_ptr<Container> Screen::makeContainer() {
+  container = std::make_shared<Container>();
+  container->debugName = "clip";
+  container->clip = {2 * m.leftSide, m.topSide, 2 * m.rightSide, m.bottomSide};
+  view->insert(container);
+  return container;
+}
+
+std::shared_ptr<Image> Screen::addBackground(bool clearsFocus, bool handlesTouch) {
+  auto bg = newImage(container.get(), "IMG/HomeScene/bg.png", m.totalWidth, m.totalHeight);
+  bg->x = m.centerX;
+  bg->y = m.centerY;
+  if (clearsFocus) {
+    bg->touch = [handlesTouch](const TouchEvent& ev) {
+      if (ev.phase == TouchPhase::Began) rt().setKeyboardFocus(nullptr);
+      return handlesTouch;
+    };
+  }
+  return bg;
+}
+
+std::shared_ptr<Group> Screen::makeHeader(const std::string& title, double titleSize) {
+  header = newGroup(container.get());
+  header->debugName = "header";
+  newImage(header.get(), "IMG/HomeScene/topbar.png", m.totalWidth, 55);
+  if (!title.empty()) titleText = makeText(header.get(), title, 0, 9, 0, 0, G().headerFont, titleSize, "center");
+  return header;
+}
+
+pindleLib::TouchAreaButtonPtr Screen::cornerButton(bool left, const std::string& path, double w, double h,
+                                                   std::function<void()> action) {
+  auto b = pindleLib::newTouchAreaButton(header.get(), path, w, h, 40, 40);
+  b->x = left ? -m.totalWidth / 2 + 1 + 20 : m.totalWidth / 2 - 20;
+  b->y = 9;
+  b->touchBegan = [](pindleLib::TouchAreaButton& self, const TouchEvent&) { self.image()->setFillColor(0.6); };
+  b->touchEnded = [action](pindleLib::TouchAreaButton& self, bool cancelled) {
+    self.image()->setFillColor(1);
+    if (!cancelled && action) action();
+  };
+  return b;
+}
+
+pindleLib::TouchAreaButtonPtr Screen::addBackButton(std::function<void()> action, double w, double h) {
+  return cornerButton(true, "IMG/ToolsScene/back.png", w, h, std::move(action));
+}
+
+pindleLib::TouchAreaButtonPtr Screen::addHomeButton() {
+  return cornerButton(true, "IMG/HomeScene/homeButton.png", 22, 20, [] {
+    gotoScene("homeScene");
+    changePage("home");
+  });
+}
+
+pindleLib::TouchAreaButtonPtr Screen::addSettingsButton(double side) {
+  return cornerButton(false, "IMG/HomeScene/settingButton.png", side, side, [] {
+    changePage("home");
+    gotoScene("settingsScene");
+  });
+}
+
+pindleLib::TouchAreaButtonPtr Screen::addRightButton(const std::string& path, double w, double h,
+                                                     std::function<void()> action) {
+  return cornerButton(false, path, w, h, std::move(action));
+}
+
+void Screen::placeHeader() { placeByCentre(*header, m.centerX, m.topSide + 27.5); }
+
+GroupPtr Screen::addBottomBar() {
+  bar = createBottomBar(container.get());
+  return bar;
+}
+
+double Screen::headerBottom() const {
+  // The bottom edge of the header image, in content coordinates.
+  if (!header || header->numChildren() == 0) return m.topSide + 55;
+  return header->child(0)->contentBounds().yMax;
+}
+
+std::shared_ptr<ScrollView> Screen::makeContentScrollView(double extraWidth, bool locked) {
+  ScrollViewOptions o;
+  double top = headerBottom();
+  o.width = m.totalWidth + extraWidth;
+  o.height = G().bottomBarTopY - top + m.topSide + 2;
+  o.scrollWidth = m.totalWidth;
+  o.scrollHeight = 5000;
+  o.hideBackground = true;
+  o.horizontalScrollDisabled = true;
+  o.isLocked = locked;
+  o.listener = [](const TouchEvent&) {};
+  scrollView = newScrollView(o);
+  scrollView->setAnchor(0, 0);
+  scrollView->x = m.leftSide;
+  scrollView->y = top;
+  content = newGroup(container.get());
+  content->debugName = "content";
+  content->insert(scrollView);
+  return scrollView;
+}
+
+void setFonts() {
+  auto& g = G();
+  const std::string& pn = rt().services().device.platformName;
+  g.font1 = "HelveticaNeueCyr-Roman.otf";
+  g.headerFont = "HelveticaNeueCyr-Bold.otf";
+  g.boldedFont = "HelveticaNeueCyr-Bold.otf";
+  g.italicFont = "HelveticaNeueCyr-Italic.otf";
+  g.buttonsFont = "HelveticaNeueCyr-Light.otf";
+  g.fontOffsetY = pn == "iPhone OS" ? 4 : 0;
+  g.boldOffsetY = pn == "iPhone OS" ? -4 : pn == "Android" ? -1 : 0;
+}
+
+}  // namespace app

@@ -1,0 +1,60 @@
+// Boots the app on the headless backend.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app.hpp"
+#include "engine/headless/headless.hpp"
+#include "globals.hpp"
+
+namespace testing_app {
+
+inline eng::DeviceInfo simulatorDevice() {
+  eng::DeviceInfo d;
+  d.simulator = true;
+  d.platform = "desktop";
+  d.platformName = "Desktop";
+  d.pixelWidth = 640;
+  d.pixelHeight = 960;
+  return d;
+}
+
+inline eng::DeviceInfo androidDevice(const std::string& maker = "google", std::optional<int> api = 30) {
+  eng::DeviceInfo d;
+  d.simulator = false;
+  d.platform = "android";
+  d.platformName = "Android";
+  d.manufacturer = maker;
+  d.androidApiLevel = api;
+  d.pixelWidth = 1080;
+  d.pixelHeight = 1920;
+  return d;
+}
+
+struct Booted {
+  explicit Booted(eng::DeviceInfo dev = simulatorDevice(), bool start = true) {
+    eng::headless::HeadlessOptions o;
+    o.device = dev;
+    h = std::make_unique<eng::headless::Headless>(o);
+    a = std::make_unique<app::App>(h->runtime());
+    if (start) {
+      a->start();
+      h->frame();
+    }
+  }
+  ~Booted() {
+    a.reset();
+    h.reset();
+  }
+  eng::headless::Headless& operator*() { return *h; }
+  eng::headless::Headless* operator->() { return h.get(); }
+  std::string scene() { return h->runtime().scenes().currentName(); }
+  app::Globals& g() { return a->globals(); }
+
+  std::unique_ptr<eng::headless::Headless> h;
+  std::unique_ptr<app::App> a;
+};
+
+}  // namespace testing_app
