@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/display.hpp"
+#include "settings.hpp"
 
 namespace app {
 
@@ -32,6 +33,8 @@ struct ScreenRecord {
 };
 
 struct Globals {
+  Settings settings;  // replaced by the desktop program from its settings file
+
   // Screen metrics, in content points.
   double totalWidth = 0, totalHeight = 0;
   double leftSide = 0, rightSide = 0, topSide = 0, bottomSide = 0;
