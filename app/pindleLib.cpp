@@ -17,24 +17,24 @@ std::shared_ptr<RectObj> TouchAreaButton::area() const {
   return numChildren() > 1 ? std::static_pointer_cast<RectObj>(child(1)) : nullptr;
 }
 
-SimpleButtonPtr newSimpleButton(Group* parent, const std::string& path, double w, double h) {
-  auto b = std::make_shared<SimpleButton>(path, w, h);
-  (parent ? *parent : rt().stage()).insert(b);
-  b->notRemoveTouch = true;
-  std::weak_ptr<SimpleButton> wk = b;
-  b->touch = [wk](const TouchEvent& ev) -> bool {
+namespace {
+
+// The touch handler both button kinds share. A move outside the bounds
+// cancels the touch when cancelsOutside says so; otherwise the button keeps it.
+template <class B, class Began, class CancelsOutside>
+TouchListener buttonHandler(std::weak_ptr<B> wk, Began began, CancelsOutside cancelsOutside) {
+  return [wk, began, cancelsOutside](const TouchEvent& ev) -> bool {
     auto self = wk.lock();
     if (!self) return false;
     switch (ev.phase) {
       case TouchPhase::Began:
         rt().setFocus(self, ev.id);
         self->isFocus = true;
-        if (self->touchBegan) self->touchBegan(*self);
+        began(*self, ev);
         return true;
-      case TouchPhase::Moved: {
+      case TouchPhase::Moved:
         if (!self->isFocus) return false;
-        Bounds bb = self->contentBounds();
-        if (!self->notRemoveTouch && !bb.contains(ev.x, ev.y)) {
+        if (cancelsOutside(*self) && !self->contentBounds().contains(ev.x, ev.y)) {
           self->isFocus = false;
           rt().clearFocus(ev.id);
           if (self->touchEnded) self->touchEnded(*self, true);
@@ -42,7 +42,6 @@ SimpleButtonPtr newSimpleButton(Group* parent, const std::string& path, double w
         }
         if (self->touchMoved) self->touchMoved(*self, ev);
         return true;
-      }
       case TouchPhase::Ended:
         if (!self->isFocus) return false;
         self->isFocus = false;
@@ -54,6 +53,20 @@ SimpleButtonPtr newSimpleButton(Group* parent, const std::string& path, double w
     }
     return false;
   };
+}
+
+}  // namespace
+
+SimpleButtonPtr newSimpleButton(Group* parent, const std::string& path, double w, double h) {
+  auto b = std::make_shared<SimpleButton>(path, w, h);
+  (parent ? *parent : rt().stage()).insert(b);
+  b->notRemoveTouch = true;
+  b->touch = buttonHandler(
+      std::weak_ptr<SimpleButton>(b),
+      [](SimpleButton& self, const TouchEvent&) {
+        if (self.touchBegan) self.touchBegan(self);
+      },
+      [](SimpleButton& self) { return !self.notRemoveTouch; });
   return b;
 }
 
@@ -66,38 +79,12 @@ TouchAreaButtonPtr newTouchAreaButton(Group* parent, const std::string& path, do
   area->isVisible = false;
   area->isHitTestable = true;
   b->insert(area);
-  std::weak_ptr<TouchAreaButton> wk = b;
-  b->touch = [wk](const TouchEvent& ev) -> bool {
-    auto self = wk.lock();
-    if (!self) return false;
-    switch (ev.phase) {
-      case TouchPhase::Began:
-        rt().setFocus(self, ev.id);
-        self->isFocus = true;
-        if (self->touchBegan) self->touchBegan(*self, ev);
-        return true;
-      case TouchPhase::Moved: {
-        if (!self->isFocus) return false;
-        if (!self->contentBounds().contains(ev.x, ev.y)) {
-          self->isFocus = false;
-          rt().clearFocus(ev.id);
-          if (self->touchEnded) self->touchEnded(*self, true);
-          return true;
-        }
-        if (self->touchMoved) self->touchMoved(*self, ev);
-        return true;
-      }
-      case TouchPhase::Ended:
-        if (!self->isFocus) return false;
-        self->isFocus = false;
-        rt().clearFocus(ev.id);
-        if (self->touchEnded) self->touchEnded(*self, false);
-        return true;
-      case TouchPhase::Cancelled:
-        return false;
-    }
-    return false;
-  };
+  b->touch = buttonHandler(
+      std::weak_ptr<TouchAreaButton>(b),
+      [](TouchAreaButton& self, const TouchEvent& ev) {
+        if (self.touchBegan) self.touchBegan(self, ev);
+      },
+      [](TouchAreaButton&) { return true; });
   if (path == "IMG/HomeScene/homeButton.png" || path == "IMG/ToolsScene/back.png") app::G().backButton = b;
   return b;
 }
@@ -110,6 +97,16 @@ bool scrollHandOver(const TouchEvent& ev, const std::shared_ptr<ScrollView>& sv)
   if (std::abs(ev.y - ev.yStart) <= 10) return false;
   sv->takeFocus(ev);
   return true;
+}
+
+std::function<void(SimpleButton&, const TouchEvent&)> handOverOnSlide(std::weak_ptr<ScrollView> sv) {
+  return [sv](SimpleButton& b, const TouchEvent& ev) {
+    if (std::abs(ev.y - ev.yStart) > 10) {
+      b.setFillColor(1);
+      b.isFocus = false;
+      scrollHandOver(ev, sv.lock());
+    }
+  };
 }
 
 // --- label buttons ---------------------------------------------------------------
@@ -137,13 +134,7 @@ LabelButton newLabelButton(Group* parent, const LabelButtonOptions& opt) {
   bool handOver = static_cast<bool>(opt.handOverTo);
   lb.button->touchBegan = [](SimpleButton& b) { b.setFillColor(0.7); };
   if (handOver) {
-    lb.button->touchMoved = [sv](SimpleButton& b, const TouchEvent& ev) {
-      if (std::abs(ev.y - ev.yStart) > 10) {
-        b.setFillColor(1);
-        b.isFocus = false;
-        scrollHandOver(ev, sv.lock());
-      }
-    };
+    lb.button->touchMoved = handOverOnSlide(sv);
   }
   lb.button->touchEnded = [onRelease](SimpleButton& b, bool cancelled) {
     b.setFillColor(1);
@@ -200,13 +191,7 @@ std::vector<Tile> buildMenuTiles(const std::shared_ptr<ScrollView>& sv, const st
     }
     auto cb = row.callback;
     t.block->touchBegan = [](SimpleButton& b) { b.setFillColor(0.7); };
-    t.block->touchMoved = [wsv](SimpleButton& b, const TouchEvent& ev) {
-      if (std::abs(ev.y - ev.yStart) > 10) {
-        b.setFillColor(1);
-        b.isFocus = false;
-        scrollHandOver(ev, wsv.lock());
-      }
-    };
+    t.block->touchMoved = handOverOnSlide(wsv);
     t.block->touchEnded = [cb](SimpleButton& b, bool) {
       b.setFillColor(1);
       if (cb) cb();

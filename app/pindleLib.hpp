@@ -55,6 +55,9 @@ void resetBack();
 // Hands a touch over to the scroll view after a vertical slide of more than
 // 10 points. Returns true when it did (restore the button's colour first).
 bool scrollHandOver(const eng::TouchEvent& ev, const std::shared_ptr<eng::ScrollView>& sv);
+// A simple button's touchMoved that does the hand-over: restores the colour
+// and gives the touch to the scroll view after a slide of more than 10 points.
+std::function<void(SimpleButton&, const eng::TouchEvent&)> handOverOnSlide(std::weak_ptr<eng::ScrollView> sv);
 
 // A simple button on a blank button image with a text laid over its centre.
 struct LabelButton {
