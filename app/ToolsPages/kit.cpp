@@ -1,0 +1,285 @@
+#include "ToolsPages/kit.hpp"
+
+#include <cmath>
+
+#include "bottomBar.hpp"
+#include "globals.hpp"
+#include "helpers.hpp"
+
+namespace app::kit {
+
+using namespace eng;
+
+void invalidNumberAlert(const std::string& message) {
+  if (auto* a = rt().services().alerts) a->show("Error", message, {"Ok"}, [](int) {});
+}
+
+void goForward(const std::string& scene, Mark mark) {
+  if (mark == Mark::Tools) changePage("tools");
+  gotoScene(scene);
+}
+
+void goBack(const std::string& scene, const std::vector<std::string>& keys, Mark mark) {
+  removeKeys(keys);
+  gotoScene(scene);
+  if (mark == Mark::Tools) changePage("tools");
+}
+
+// --- fields ----------------------------------------------------------------------------
+
+FieldPtr newDecimalField(Group* parent, const DecimalFieldOptions& opt) {
+  auto f = TextField::make(parent, opt.x, opt.y, opt.width, opt.height);
+  f->inputType = G().keyboardTypeDecimal;
+  std::weak_ptr<TextField> wk = f;
+  auto onEdit = opt.onEdit;
+  auto onEvent = opt.onEvent;
+  f->listener = [wk, onEdit, onEvent](const FieldEvent& ev) {
+    auto self = wk.lock();
+    if (!self) return;
+    FieldEvent e = ev;
+    if (ev.phase == "editing") {
+      e.text = processDecimalInput(ev.text);
+      self->setText(e.text);
+      if (onEdit) onEdit(*self);
+    }
+    if (onEvent) onEvent(*self, e);
+  };
+  return f;
+}
+
+FieldPtr newDecimalField(Group* parent, double x, double y, std::function<void(TextField&)> onEdit) {
+  DecimalFieldOptions o;
+  o.x = x;
+  o.y = y;
+  o.onEdit = std::move(onEdit);
+  return newDecimalField(parent, o);
+}
+
+std::optional<double> readField(const TextField& f) { return readNumber(f.text()); }
+
+std::optional<std::vector<double>> readFields(const std::vector<FieldPtr>& fields) {
+  std::vector<double> out;
+  for (auto& f : fields) {
+    auto v = f ? readField(*f) : std::nullopt;
+    if (!v) return std::nullopt;
+    out.push_back(*v);
+  }
+  return out;
+}
+
+std::optional<std::vector<double>> readFieldsOrAlert(const std::vector<FieldPtr>& fields, const std::string& message) {
+  auto v = readFields(fields);
+  if (!v) invalidNumberAlert(message);
+  return v;
+}
+
+// --- step chain ------------------------------------------------------------------------
+
+bool nextStep(const std::vector<StepValue>& values, const std::string& nextScene, const NextOptions& opt) {
+  std::vector<FieldPtr> fields;
+  for (auto& v : values) fields.push_back(v.field);
+  auto numbers = readFieldsOrAlert(fields, opt.message);
+  if (!numbers) return false;
+  if (opt.mark == Mark::Tools) changePage("tools");
+  auto& store = rt().scenes();
+  for (size_t i = 0; i < values.size(); ++i) {
+    const auto& v = values[i];
+    store.setVariable(v.key, v.keep == Keep::Number ? Json((*numbers)[i]) : Json(v.field->text()));
+  }
+  if (opt.alsoStore) opt.alsoStore(*numbers);
+  gotoScene(nextScene);
+  return true;
+}
+
+std::string storedText(const Json& v) {
+  if (v.is_number()) return plainNumber(v.get<double>());
+  if (v.is_string()) return v.get<std::string>();
+  return "";
+}
+
+bool restoreFromNext(const std::vector<StepValue>& values, const std::string& nextScene) {
+  auto& store = rt().scenes();
+  if (store.previousName() != nextScene) return false;
+  for (auto& v : values)
+    if (v.field) v.field->setText(storedText(store.getVariable(v.key)));
+  return true;
+}
+
+bool restoreStored(const std::vector<StepValue>& values) {
+  auto& store = rt().scenes();
+  bool any = false;
+  for (auto& v : values) {
+    if (!v.field || !store.hasVariable(v.key)) continue;
+    v.field->setText(storedText(store.getVariable(v.key)));
+    any = true;
+  }
+  return any;
+}
+
+void removeKeys(const std::vector<std::string>& keys) {
+  for (auto& k : keys) rt().scenes().clearVariable(k);
+}
+
+// --- NativeFieldClip -------------------------------------------------------------------
+
+void nativeFieldClip(const ObjectPtr& obj, std::weak_ptr<Object> headerImage, std::weak_ptr<Object> barImage,
+                     ClipEdges edges) {
+  if (!obj) return;
+  if (obj->enterFrameId) rt().removeEnterFrame(*obj->enterFrameId);
+  std::weak_ptr<Object> wk = obj;
+  obj->enterFrameId = rt().addEnterFrame(
+      [wk, headerImage, barImage, edges] {
+        auto o = wk.lock();
+        auto barImg = barImage.lock();
+        if (!o || !barImg) return;
+        Bounds b = o->contentBounds();
+        bool hidden = b.yMax > barImg->contentBounds().yMin;
+        if (edges == ClipEdges::Both) {
+          auto headerImg = headerImage.lock();
+          if (!headerImg) return;
+          hidden = hidden || b.yMin < headerImg->contentBounds().yMax;
+        }
+        o->isVisible = !hidden;
+      },
+      obj);
+}
+
+// --- buttons ---------------------------------------------------------------------------
+
+pindleLib::LabelButton newToolButton(Group* parent, const ButtonOptions& opt) {
+  pindleLib::LabelButtonOptions o;
+  o.image = opt.image;
+  o.width = opt.width;
+  o.height = opt.height;
+  o.text = opt.label;
+  o.fontSize = opt.labelSize;
+  o.x = opt.x;
+  o.y = opt.y;
+  o.onRelease = opt.onRelease;
+  o.handOverTo = opt.handOverTo;
+  return pindleLib::newLabelButton(parent, o);
+}
+
+pindleLib::LabelButton newRestartButton(Group* parent, const RestartOptions& opt) {
+  ButtonOptions b;
+  b.x = opt.x;
+  b.y = opt.y;
+  b.label = "Restart";
+  b.labelSize = opt.labelSize > 0 ? opt.labelSize : opt.form == RestartForm::A ? 15 : 16;
+  auto form = opt.form;
+  auto firstPage = opt.firstPage;
+  auto keys = opt.keys;
+  auto reset = opt.resetInPlace;
+  b.onRelease = [form, firstPage, keys, reset] {
+    switch (form) {
+      case RestartForm::A:
+        gotoScene(firstPage);
+        changePage("tools");
+        break;
+      case RestartForm::B:
+        removeKeys(keys);
+        gotoScene(firstPage);
+        break;
+      case RestartForm::C:
+        if (reset) reset();
+        break;
+      case RestartForm::D:
+        gotoScene(firstPage);
+        break;
+    }
+  };
+  auto lb = newToolButton(parent, b);
+  if (form == RestartForm::A) {
+    std::weak_ptr<ScrollView> sv = opt.scrollView;
+    bool scrolls = static_cast<bool>(opt.scrollView);
+    lb.button->touchMoved = [sv, scrolls](pindleLib::SimpleButton& self, const TouchEvent& ev) {
+      if (std::abs(ev.y - ev.yStart) <= 10) return;
+      self.setFillColor(1);
+      if (!scrolls) return;  // fixed content: the button keeps the touch
+      self.isFocus = false;
+      pindleLib::scrollHandOver(ev, sv.lock());
+    };
+  }
+  return lb;
+}
+
+// --- the page --------------------------------------------------------------------------
+
+void ToolPage::buildFrame(const std::string& title, std::function<void()> backAction, double titleSize,
+                          Background bg) {
+  makeContainer();
+  if (bg == Background::Plain)
+    addBackground();
+  else
+    addBackground(true, bg == Background::ClearsFocus);
+  makeHeader(title, titleSize);
+  addBackButton(std::move(backAction));
+  placeHeader();
+  addBottomBar();
+}
+
+std::shared_ptr<Group> ToolPage::makeFixedContent() {
+  fixedContent = true;
+  content = newGroup(container.get());
+  content->debugName = "content";
+  content->x = m.leftSide;
+  content->y = headerBottom();
+  if (header) header->toFront();
+  return content;
+}
+
+std::shared_ptr<ScrollView> ToolPage::makeScrollingContent(Scrolling s) {
+  fixedContent = false;
+  auto sv = makeContentScrollView(40, s == Scrolling::Locked);
+  sv->listener = [](const TouchEvent&) { rt().setKeyboardFocus(nullptr); };
+  if (header) header->toFront();
+  return sv;
+}
+
+pindleLib::LabelButton ToolPage::addNextButton(Group* parent, double x, double y, std::function<void()> onRelease,
+                                               const std::string& label, double labelSize) {
+  ButtonOptions b;
+  b.x = x;
+  b.y = y;
+  b.label = label;
+  b.labelSize = labelSize;
+  b.width = fixedContent ? 252 : 232;
+  b.onRelease = std::move(onRelease);
+  return newToolButton(parent, b);
+}
+
+pindleLib::LabelButton ToolPage::addRestartButton(Group* parent, RestartOptions opt) {
+  if (opt.form == RestartForm::A && !opt.scrollView && !fixedContent && scrollView && !scrollView->isLocked())
+    opt.scrollView = scrollView;
+  return newRestartButton(parent, opt);
+}
+
+double ToolPage::addStepHeading(Group* parent, int step, const std::string& instruction, double x, double y) {
+  auto shownHeight = [](const Text& t) { return t.height() * t.yScale; };
+  auto heading = makeText(parent, "Step " + std::to_string(step) + ":", x, y, 230, 0, G().boldedFont, 12);
+  heading->anchorX = 0;
+  heading->anchorY = 0;
+  heading->setFillColor(0);
+  auto text = makeText(parent, instruction, x, y + shownHeight(*heading) + 4, 230, 0, G().font1, 11);
+  text->anchorX = 0;
+  text->anchorY = 0;
+  text->setFillColor(0);
+  return text->y + shownHeight(*text);
+}
+
+void ToolPage::clip(const ObjectPtr& obj) {
+  std::weak_ptr<Object> headerImg;
+  if (header && header->numChildren() > 0) headerImg = header->child(0);
+  std::weak_ptr<Object> barImg;
+  if (bar && bar->numChildren() > 0) barImg = bar->child(0);
+  nativeFieldClip(obj, headerImg, barImg, ClipEdges::Both);
+}
+
+double ToolPage::bandTop() const { return headerBottom(); }
+
+double ToolPage::bandBottom() const {
+  if (bar && bar->numChildren() > 0) return bar->child(0)->contentBounds().yMin;
+  return G().bottomBarTopY;
+}
+
+}  // namespace app::kit
