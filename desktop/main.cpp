@@ -1,7 +1,83 @@
 // Desktop program: the app on the Qt backend.
+//
+//   oskra [--simulator] [--width W] [--height H] [--documents DIR] [--snapshot FILE]
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QTimer>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+#include "app/app.hpp"
+#include "engine/qt/backend.hpp"
+#include "engine/qt/window.hpp"
+
+namespace {
+
+// Long enough for the splash, the home screen and the bar's slide-in.
+constexpr int kSnapshotDelayMs = 2500;
+
+bool wantsSnapshot(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--snapshot") == 0 || std::strncmp(argv[i], "--snapshot=", 11) == 0) return true;
+  return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  return 0;
+  // A picture needs no screen: without a display, draw offscreen.
+  bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
+  if (wantsSnapshot(argc, argv) && noDisplay && !std::getenv("QT_QPA_PLATFORM"))
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+
+  QApplication qapp(argc, argv);
+  QApplication::setApplicationName("oskra");
+  QApplication::setOrganizationName("OSKRA");
+
+  QCommandLineParser cli;
+  cli.setApplicationDescription("The OSKRA app on the desktop.");
+  cli.addHelpOption();
+  QCommandLineOption simulator("simulator", "Run as the simulator (no splash, debug output).");
+  QCommandLineOption width("width", "Window width in pixels.", "W", "360");
+  QCommandLineOption height("height", "Window height in pixels.", "H", "640");
+  QCommandLineOption documents("documents", "Documents folder.", "DIR");
+  QCommandLineOption snapshot("snapshot", "Write a picture of the home screen to FILE and exit.", "FILE");
+  cli.addOptions({simulator, width, height, documents, snapshot});
+  cli.process(qapp);
+
+  int w = std::max(120, cli.value(width).toInt());
+  int h = std::max(180, cli.value(height).toInt());
+
+  eng::qt::QtOptions opt;
+  opt.device.platform = "desktop";
+  opt.device.platformName = "Desktop";
+  opt.device.simulator = cli.isSet(simulator);
+  double dpr = qapp.devicePixelRatio();
+  opt.device.pixelWidth = w * dpr;
+  opt.device.pixelHeight = h * dpr;
+  if (cli.isSet(documents)) opt.documentsDir = cli.value(documents).toStdString();
+
+  eng::qt::QtBackend backend(opt);
+  eng::qt::StageWindow window(backend);
+  window.resize(w, h);
+
+  app::App a(backend.runtime());
+  a.start();
+  window.show();
+  window.start();
+
+  if (cli.isSet(snapshot)) {
+    std::string file = cli.value(snapshot).toStdString();
+    QTimer::singleShot(kSnapshotDelayMs, &qapp, [&backend, file] {
+      if (!backend.saveStagePicture(file)) {
+        std::cerr << "Could not write a picture of the screen to " << file << "\n";
+        QCoreApplication::exit(1);
+        return;
+      }
+      std::cout << "Wrote a picture of the screen to " << file << std::endl;
+      QCoreApplication::exit(0);
+    });
+  }
+  return qapp.exec();
 }

@@ -1,0 +1,80 @@
+#include "engine/qt/backend.hpp"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <cmath>
+
+namespace eng::qt {
+
+QtBackend::QtBackend(QtOptions opt) {
+  std::string docs = opt.documentsDir.empty() ? QtFiles::defaultDocumentsDir() : opt.documentsDir;
+  std::string res = opt.resourceDir.empty() ? QtFiles::defaultResourceDir() : opt.resourceDir;
+  files_ = std::make_unique<QtFiles>(docs, res);
+  fonts_.load(res + "/fonts");
+  text_ = std::make_unique<QtTextMeasurer>(fonts_);
+
+  // Replies and button presses reach the app at the start of a frame.
+  auto post = [this](std::function<void()> fn) { rt_->post(std::move(fn)); };
+  alerts_ = std::make_unique<QtAlerts>(post);
+  http_ = std::make_unique<StubHttp>(post);
+
+  Services s;
+  s.device = opt.device;
+  s.text = text_.get();
+  s.files = files_.get();
+  s.images = &images_;
+  s.http = http_.get();
+  s.alerts = alerts_.get();
+  s.system = &system_;
+  s.credentials = &credentials_;
+  s.clock = &clock_;
+  s.natives = &natives_;
+  rt_ = std::make_unique<Runtime>(s);
+  rt_->echoConsole = opt.echoConsole;
+  renderer_ = std::make_unique<Renderer>(fonts_, files_.get(), [this](const std::string& line) { rt_->print(line); });
+  system_.pictureWriter = [this](const std::string& path) { return saveStagePicture(path); };
+  setPixelSize(opt.device.pixelWidth, opt.device.pixelHeight);
+}
+
+QtBackend::~QtBackend() {
+  system_.pictureWriter = nullptr;
+  rt_.reset();
+}
+
+void QtBackend::setPixelSize(double width, double height) {
+  if (width <= 0 || height <= 0) return;
+  pixelW_ = width;
+  pixelH_ = height;
+  auto& d = rt_->services().device;
+  d.pixelWidth = width;
+  d.pixelHeight = height;
+  rt_->setPixelSize(width, height, d.safeTop, d.safeBottom, d.safeLeft, d.safeRight);
+}
+
+void QtBackend::frames(int n) {
+  for (int i = 0; i < n; ++i) {
+    QCoreApplication::processEvents();
+    rt_->frame(rt_->now() + 1000.0 / 60.0);
+  }
+}
+
+void QtBackend::advance(double ms) { frames(static_cast<int>(std::ceil(ms * 60.0 / 1000.0 - 1e-9))); }
+
+QImage QtBackend::renderStage() {
+  return renderStage(static_cast<int>(std::lround(pixelW_)), static_cast<int>(std::lround(pixelH_)));
+}
+
+QImage QtBackend::renderStage(int width, int height) {
+  const auto& m = rt_->metrics();
+  return renderer_->render(rt_->stage(), m.contentWidth, m.contentHeight, width, height);
+}
+
+bool QtBackend::saveStagePicture(const std::string& fullPath) {
+  QImage img = renderStage();
+  QString path = QString::fromStdString(fullPath);
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  return img.save(path, "PNG");
+}
+
+}  // namespace eng::qt

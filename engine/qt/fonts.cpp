@@ -1,0 +1,89 @@
+#include "engine/qt/fonts.hpp"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QRawFont>
+#include <QTextLine>
+#include <QTextOption>
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+namespace eng::qt {
+
+const QPaintDevice* FontRegistry::layoutDevice() {
+  static QImage* device = [] {
+    auto* img = new QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
+    // 72 dpi: 72 / 0.0254 dots per metre, which Qt rounds back to 72 exactly.
+    img->setDotsPerMeterX(2835);
+    img->setDotsPerMeterY(2835);
+    return img;
+  }();
+  return device;
+}
+
+FontRegistry::FontRegistry() { fallback_.setHintingPreference(QFont::PreferNoHinting); }
+
+int FontRegistry::load(const std::string& fontsDir) {
+  QString dir = QString::fromStdString(fontsDir);
+  QFile f(dir + "/fonts.json");
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  auto map = nlohmann::json::parse(f.readAll().toStdString(), nullptr, false);
+  if (!map.is_object()) return 0;
+  int n = 0;
+  for (auto& [name, file] : map.items()) {
+    if (!file.is_string()) continue;
+    QString path = dir + "/" + QString::fromStdString(file.get<std::string>());
+    int id = QFontDatabase::addApplicationFont(path);
+    if (id < 0) continue;
+    // The file's own family and style name pick the face; several files
+    // share one family, so the style name tells them apart.
+    QRawFont raw(path, 12.0);
+    QFont font(raw.isValid() ? raw.familyName() : QFontDatabase::applicationFontFamilies(id).value(0));
+    if (raw.isValid()) font.setStyleName(raw.styleName());
+    font.setHintingPreference(QFont::PreferNoHinting);
+    faces_[name] = font;
+    ++n;
+    if (name.find("Roman") != std::string::npos || name.find("Regular") != std::string::npos) fallback_ = font;
+  }
+  return n;
+}
+
+QFont FontRegistry::font(const std::string& name, double size) const {
+  auto it = faces_.find(name);
+  QFont f = it == faces_.end() ? fallback_ : it->second;
+  f.setPointSizeF(std::max(0.5, size));
+  return f;
+}
+
+TextBlock layoutText(const QString& text, const QFont& font, double wrapWidth) {
+  TextBlock b;
+  QString t = text;
+  t.replace(QLatin1Char('\n'), QChar::LineSeparator);
+  b.layout = std::make_unique<QTextLayout>(t, font, const_cast<QPaintDevice*>(FontRegistry::layoutDevice()));
+  QTextOption opt;
+  opt.setWrapMode(wrapWidth > 0 ? QTextOption::WordWrap : QTextOption::NoWrap);
+  b.layout->setTextOption(opt);
+  double spacing = QFontMetricsF(font, FontRegistry::layoutDevice()).lineSpacing();
+  double y = 0;
+  b.layout->beginLayout();
+  for (;;) {
+    QTextLine line = b.layout->createLine();
+    if (!line.isValid()) break;
+    // Unwrapped lines still end at each line separator.
+    line.setLineWidth(wrapWidth > 0 ? wrapWidth : 1e6);
+    line.setPosition(QPointF(0, y));
+    y += spacing;
+    b.width = std::max(b.width, line.naturalTextWidth());
+  }
+  b.layout->endLayout();
+  b.height = std::max(y, spacing);
+  return b;
+}
+
+TextSize QtTextMeasurer::measure(const std::string& text, const std::string& font, double size, double wrapWidth) {
+  TextBlock b = layoutText(QString::fromStdString(text), fonts_.font(font, size), wrapWidth);
+  return {b.width, b.height};
+}
+
+}  // namespace eng::qt

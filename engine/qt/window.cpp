@@ -1,0 +1,147 @@
+#include "engine/qt/window.hpp"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+namespace eng::qt {
+
+std::string keyName(int k) {
+  if (k >= Qt::Key_A && k <= Qt::Key_Z) return std::string(1, static_cast<char>('a' + (k - Qt::Key_A)));
+  if (k >= Qt::Key_0 && k <= Qt::Key_9) return std::string(1, static_cast<char>('0' + (k - Qt::Key_0)));
+  switch (k) {
+    case Qt::Key_Escape:
+    case Qt::Key_Back:
+      return "back";  // the desktop's back key
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return "enter";
+    case Qt::Key_Space:
+      return "space";
+    case Qt::Key_Tab:
+      return "tab";
+    case Qt::Key_Backspace:
+      return "deleteBack";
+    case Qt::Key_Delete:
+      return "deleteForward";
+    case Qt::Key_Left:
+      return "left";
+    case Qt::Key_Right:
+      return "right";
+    case Qt::Key_Up:
+      return "up";
+    case Qt::Key_Down:
+      return "down";
+    case Qt::Key_Menu:
+      return "menu";
+    default:
+      return {};
+  }
+}
+
+StageWindow::StageWindow(QtBackend& backend, QWidget* parent) : QWidget(parent), backend_(backend) {
+  setWindowTitle("OSKRA");
+  setMinimumSize(120, 180);
+  resize(360, 640);
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  backend_.runtime().render = [this] { update(); };
+  backend_.system().onActivityChanged = [this] { update(); };
+  backend_.alerts().setParent(this);
+  timer_.setTimerType(Qt::PreciseTimer);
+  timer_.setInterval(1000 / 60);
+  connect(&timer_, &QTimer::timeout, this, [this] { backend_.runtime().frame(base_ + clock_.nsecsElapsed() / 1e6); });
+}
+
+StageWindow::~StageWindow() {
+  timer_.stop();
+  backend_.runtime().render = nullptr;
+  backend_.system().onActivityChanged = nullptr;
+  backend_.alerts().setParent(nullptr);
+}
+
+void StageWindow::start() {
+  // The runtime's clock may already have run (virtual frames): go on from there.
+  base_ = backend_.runtime().now();
+  clock_.start();
+  timer_.start();
+}
+
+void StageWindow::toContent(double wx, double wy, double& cx, double& cy) const {
+  const auto& m = backend_.runtime().metrics();
+  Viewport::fit(m.contentWidth, m.contentHeight, width(), height()).toContent(wx, wy, cx, cy);
+}
+
+void StageWindow::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), Qt::black);
+  const auto& m = backend_.runtime().metrics();
+  Viewport vp = Viewport::fit(m.contentWidth, m.contentHeight, width(), height());
+  backend_.renderer().paint(p, backend_.runtime().stage(), vp, vp.scale * devicePixelRatioF());
+  if (backend_.system().activity()) drawActivity(p);
+}
+
+void StageWindow::drawActivity(QPainter& p) {
+  // A turning arc in the top right corner; the frame clock repaints it.
+  double r = 9;
+  QRectF box(width() - 2 * r - 10, 10, 2 * r, 2 * r);
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0, 0, 0, 110));
+  p.drawEllipse(box.adjusted(-4, -4, 4, 4));
+  QPen pen(Qt::white, 2.5);
+  pen.setCapStyle(Qt::RoundCap);
+  p.setPen(pen);
+  int start = static_cast<int>(std::fmod(backend_.runtime().now() * 0.36, 360.0) * 16);
+  p.drawArc(box, -start, 270 * 16);
+  p.restore();
+}
+
+void StageWindow::resizeEvent(QResizeEvent*) {
+  double dpr = devicePixelRatioF();
+  backend_.setPixelSize(width() * dpr, height() * dpr);
+  update();
+}
+
+void StageWindow::touch(TouchPhase phase, double wx, double wy) {
+  TouchEvent ev;
+  ev.phase = phase;
+  toContent(wx, wy, ev.x, ev.y);
+  Runtime* rt = &backend_.runtime();
+  rt->post([rt, ev] { rt->dispatchTouch(ev); });
+}
+
+void StageWindow::mousePressEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton || pressed_) return;
+  pressed_ = true;
+  touch(TouchPhase::Began, e->position().x(), e->position().y());
+}
+
+void StageWindow::mouseMoveEvent(QMouseEvent* e) {
+  if (pressed_) touch(TouchPhase::Moved, e->position().x(), e->position().y());
+}
+
+void StageWindow::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton || !pressed_) return;
+  pressed_ = false;
+  touch(TouchPhase::Ended, e->position().x(), e->position().y());
+}
+
+void StageWindow::key(QKeyEvent* e, const char* phase) {
+  if (e->isAutoRepeat()) return;
+  std::string name = keyName(e->key());
+  if (name.empty()) {
+    e->ignore();
+    return;
+  }
+  Runtime* rt = &backend_.runtime();
+  KeyEvent ev{name, phase};
+  rt->post([rt, ev] { rt->dispatchKey(ev); });
+}
+
+void StageWindow::keyPressEvent(QKeyEvent* e) { key(e, "down"); }
+void StageWindow::keyReleaseEvent(QKeyEvent* e) { key(e, "up"); }
+
+}  // namespace eng::qt

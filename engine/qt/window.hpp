@@ -1,0 +1,49 @@
+// The desktop window: the letterboxed stage, 60 frames a second by real
+// time, mouse as touch and keyboard keys as key events.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+#include <string>
+
+#include "engine/qt/backend.hpp"
+
+namespace eng::qt {
+
+// The app's name of a keyboard key ("back" for Escape, "a" for A), or
+// empty for keys the app has no name for.
+std::string keyName(int qtKey);
+
+class StageWindow : public QWidget {
+ public:
+  explicit StageWindow(QtBackend& backend, QWidget* parent = nullptr);
+  ~StageWindow() override;
+
+  // Starts the frame clock; frames run until the window is destroyed.
+  void start();
+  // Widget position (logical pixels) in content coordinates.
+  void toContent(double wx, double wy, double& cx, double& cy) const;
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void resizeEvent(QResizeEvent*) override;
+  void mousePressEvent(QMouseEvent*) override;
+  void mouseMoveEvent(QMouseEvent*) override;
+  void mouseReleaseEvent(QMouseEvent*) override;
+  void keyPressEvent(QKeyEvent*) override;
+  void keyReleaseEvent(QKeyEvent*) override;
+
+ private:
+  void touch(TouchPhase phase, double wx, double wy);
+  void key(QKeyEvent* e, const char* phase);
+  void drawActivity(QPainter& p);
+
+  QtBackend& backend_;
+  QTimer timer_;
+  QElapsedTimer clock_;
+  double base_ = 0;
+  bool pressed_ = false;
+};
+
+}  // namespace eng::qt
