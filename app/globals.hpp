@@ -16,6 +16,7 @@
 namespace app {
 
 using Json = nlohmann::json;
+class OverlayWheel;
 
 // One page of the article and FAQ pages' stack of local HTML pages.
 struct PageEntry {
@@ -67,6 +68,8 @@ struct Globals {
   bool textWrapperInstalled = false;
   std::weak_ptr<eng::Group> backButton;  // the library's back: last back or home corner button
   std::vector<std::weak_ptr<eng::Group>> barButtons;
+  // The picker wheel that is open (or one already removed); at most one.
+  std::shared_ptr<OverlayWheel> picker;
 };
 
 Globals& G();

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app.hpp"
+#include "bottomBar.hpp"
 #include "engine/headless/headless.hpp"
 #include "globals.hpp"
 
@@ -31,6 +32,13 @@ inline eng::DeviceInfo androidDevice(const std::string& maker = "google", std::o
   d.pixelWidth = 1080;
   d.pixelHeight = 1920;
   return d;
+}
+
+// The bottom bar's button for a page id, or none.
+inline std::shared_ptr<pindleLib::TouchAreaButton> barButton(const std::string& id) {
+  for (auto& b : app::bottomBarButtons())
+    if (b->id == id) return b;
+  return nullptr;
 }
 
 struct Booted {
