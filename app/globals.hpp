@@ -58,6 +58,8 @@ struct Globals {
   Json coursesTotalLimit;   // and its length
   bool webViewInvisible = false;
   bool cameFromTV = false, cameFromInternalLink = false, cameFromVideo = false;
+  // Where the contract-lift and site-visit questionnaires last ended (1 to 6).
+  std::optional<int> lastContractQuestion, lastLiftQuestion;
 
   // Module state of the start-up module.
   ScreenRecord screen;

@@ -1,0 +1,55 @@
+// Pad size calculator, page 2: loader crane data and the live gross lifting moment.
+#include "ToolsPages/PadSize/padSizeMath.hpp"
+#include "ToolsPages/PadSize/padSizeScenes.hpp"
+#include "ToolsPages/kit.hpp"
+#include "ToolsPages/liftLayout.hpp"
+
+namespace app::padSize {
+namespace {
+
+class PadSizeCalc2 : public kit::ToolPage {
+  void create(const eng::SceneEvent&) override {
+    buildFrame(kTitle, [] { kit::goBack(kPage1); });
+    auto g = makeFixedContent();
+    const double fx = lift::fieldX(m.totalWidth);
+    const auto& G = app::G();
+
+    lift::inkText(g.get(), "Loader Crane Data", centreX(), 20, G.font1, 16, 0.5);
+    lift::inkText(g.get(), "Ma - Gross Lifting Moment:", centreX(), 242, G.font1, 14, 0.5);
+    auto moment = lift::inkText(g.get(), "None", centreX(), 262, G.font1, 14, 0.5);
+
+    static const char* const labels[] = {"Max. Hyd. Radius (m)", "Rated Capacity @\nMax. Hyd. Radius (kg)",
+                                         "Radius of the CoG for\nDead Weight of the Loader (m)",
+                                         "Dead Weight of the\nLoader Crane (kg)"};
+    auto fields = std::make_shared<std::vector<std::weak_ptr<eng::TextField>>>();
+    std::weak_ptr<eng::Text> wm = moment;
+    auto live = [fields, wm] {
+      auto t = wm.lock();
+      if (!t) return;
+      std::string s[4];
+      for (size_t i = 0; i < 4; ++i)
+        if (auto f = (*fields)[i].lock()) s[i] = f->text();
+      t->setText(momentText(s[0], s[1], s[2], s[3]));
+    };
+    std::vector<kit::StepValue> values;
+    for (int i = 0; i < 4; ++i) {
+      double y = 60 + 45.0 * i;
+      lift::inkText(g.get(), labels[i], lift::kLabelX, y, G.font1, 13);
+      auto f = kit::newDecimalField(g.get(), fx, y, [live](eng::TextField&) { live(); });
+      fields->push_back(f);
+      values.push_back({f, "padcalc2f" + std::to_string(i + 1), kit::Keep::Text});
+    }
+    if (kit::restoreFromNext(values, kPage3)) live();
+
+    kit::NextOptions next;
+    next.alsoStore = [](const std::vector<double>& v) {
+      eng::rt().scenes().setVariable(kMoment, grossMoment(v[0], v[1], v[2], v[3]));
+    };
+    addNextButton(g.get(), centreX(), 305, [values, next] { kit::nextStep(values, kPage3, next); });
+  }
+};
+
+ENG_REGISTER_SCENE("ToolsPages.PadSize.padSizeCalc2", PadSizeCalc2);
+
+}  // namespace
+}  // namespace app::padSize

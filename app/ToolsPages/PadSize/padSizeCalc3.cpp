@@ -1,0 +1,72 @@
+// Pad size calculator, page 3: spans, column offset and distance of the auxiliary stabilisers.
+#include "ToolsPages/PadSize/padSizeMath.hpp"
+#include "ToolsPages/PadSize/padSizeScenes.hpp"
+#include "ToolsPages/kit.hpp"
+#include "ToolsPages/liftLayout.hpp"
+
+namespace app::padSize {
+namespace {
+
+class PadSizeCalc3 : public kit::ToolPage {
+  void create(const eng::SceneEvent&) override {
+    buildFrame(kTitle, [] { kit::goBack(kPage2); });
+    auto g = makeFixedContent();
+    const double fx = lift::fieldX(m.totalWidth);
+    const auto& G = app::G();
+
+    lift::inkText(g.get(), "Establishing Forces\nThrough Stabilisers", centreX(), 26, G.font1, 16, 0.5, 200,
+                  "center");
+    static const char* const labels[] = {"Span of Crane\nStabilisers (m)", "Span of Auxiliary\nStabilisers (m)",
+                                         "Offset of Loader\nCrane Column (m)",
+                                         "Distance Aux. Stabs.\nfrom Crane Column (m)"};
+    std::vector<kit::StepValue> values;
+    std::vector<kit::FieldPtr> fields;
+    auto span = std::make_shared<std::weak_ptr<eng::TextField>>();
+    auto offset = std::make_shared<std::weak_ptr<eng::TextField>>();
+    // The offset stays below half the span while the user types.
+    auto clamp = [span, offset](bool onNext) {
+      auto s = span->lock();
+      auto e = offset->lock();
+      if (!s || !e) return;
+      if (auto t = onNext ? clampOffsetOnNext(s->text(), e->text()) : clampOffset(s->text(), e->text()))
+        e->setText(*t);
+    };
+    for (int i = 0; i < 4; ++i) {
+      double y = 72 + 50.0 * i;
+      auto label = lift::inkText(g.get(), labels[i], lift::kLabelX, y, G.font1, 13);
+      if (i == 1 || i == 3) {
+        auto note = lift::inkText(g.get(), "Enter zero if N.A.", lift::kLabelX, 0, G.italicFont, 6);
+        lift::setTop(*note, lift::bottomOf(*label) + 1);
+      }
+      std::function<void(eng::TextField&)> onEdit;
+      if (i == 0)
+        onEdit = [clamp, offset](eng::TextField& f) {
+          auto e = offset->lock();
+          if (readNumber(f.text()) && e && !e->text().empty()) clamp(false);
+        };
+      if (i == 2) onEdit = [clamp](eng::TextField&) { clamp(false); };
+      auto f = kit::newDecimalField(g.get(), fx, y, onEdit);
+      fields.push_back(f);
+      values.push_back({f, "padcalc3f" + std::to_string(i + 1), kit::Keep::Text});
+    }
+    *span = fields[0];
+    *offset = fields[2];
+    kit::restoreFromNext(values, kPage4);
+
+    kit::NextOptions next;
+    next.message = kit::kAllValidNumbers;
+    next.alsoStore = [](const std::vector<double>& v) {
+      eng::rt().scenes().setVariable(kForces, eng::Json::array({v[0], v[1], cappedOffset(v[2]), v[3]}));
+    };
+    addNextButton(g.get(), centreX(), 278, [values, next, clamp] {
+      // An offset that still ends in a point is clamped before it is read.
+      clamp(true);
+      kit::nextStep(values, kPage4, next);
+    });
+  }
+};
+
+ENG_REGISTER_SCENE("ToolsPages.PadSize.padSizeCalc3", PadSizeCalc3);
+
+}  // namespace
+}  // namespace app::padSize

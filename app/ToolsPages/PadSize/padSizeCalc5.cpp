@@ -1,0 +1,81 @@
+// Pad size calculator, page 5: minimum square and round pads for the crane and the auxiliary stabiliser.
+#include <algorithm>
+
+#include "ToolsPages/PadSize/padSizeInputs.hpp"
+#include "ToolsPages/PadSize/padSizeMath.hpp"
+#include "ToolsPages/PadSize/padSizeScenes.hpp"
+#include "ToolsPages/kit.hpp"
+#include "ToolsPages/liftLayout.hpp"
+
+namespace app::padSize {
+namespace {
+
+constexpr double kRowGap = 70;
+constexpr double kFirstLine = 46.5;  // label line of row 1 below the block's top
+constexpr double kPictureX = 60;     // picture centres, right of the screen's centre
+constexpr double kMinScale = 0.1;    // the fit never shrinks the block further
+
+class PadSizeCalc5 : public kit::ToolPage {
+  void create(const eng::SceneEvent&) override {
+    auto in = readStoredInputs();
+    bool aux = in.aux();
+    buildFrame(kTitle, [aux] { kit::goBack(aux ? kPage6 : kPage4); });
+    auto g = makeFixedContent();
+    const auto& G = app::G();
+    auto heading = lift::inkText(g.get(), "Minimum Pad Measurements", centreX(), 16, G.font1, 16, 0.5, 200, "center");
+
+    double fm = storedNumber(eng::rt().scenes().getVariable("padcalc4f1"));
+    Pad crane = padFor(fm / in.GBP);
+    Pad auxPad = padFor(auxForce(in.Ma, in.capSa, in.capOffset, in.capD) / in.GBP);
+
+    // The block scales about the screen's centre with its top at y 0.
+    auto block = newGroup(g.get());
+    block->x = centreX();
+    struct Row {
+      std::vector<eng::ObjectPtr> parts;
+      std::shared_ptr<eng::Image> picture;
+    };
+    auto addRow = [&](int i, const char* label, bool square, double value) {
+      Row row;
+      double line = kFirstLine + kRowGap * i;
+      row.parts.push_back(lift::inkText(block.get(), label, lift::kLabelX - centreX(), line, G.font1, 13));
+      double side = square ? 57 : 59;
+      row.picture = newImage(block.get(), square ? "IMG/ToolsScene/padSquareShape.png" : "IMG/ToolsScene/padCircleShape.png",
+                             side, side);
+      row.picture->x = kPictureX;
+      row.picture->y = line;
+      row.parts.push_back(row.picture);
+      auto above = lift::inkText(block.get(), plainNumber(value), kPictureX, 0, G.font1, 13, 0.5);
+      above->y = line - side / 2 - 3 - lift::shownHeight(*above) / 2;
+      row.parts.push_back(above);
+      if (square)
+        row.parts.push_back(lift::inkText(block.get(), plainNumber(value), kPictureX - side / 2 - 3, line, G.font1, 13, 1));
+      return row;
+    };
+    Row rows[4] = {addRow(0, "Crane (m)", true, crane.side), addRow(1, "Aux (m)", true, auxPad.side),
+                   addRow(2, "Crane (m)", false, crane.diameter), addRow(3, "Aux (m)", false, auxPad.diameter)};
+
+    const double top = lift::bottomOf(*heading) + 15;
+    block->y = top;
+    const double fitLine = m.bottomSide - 60 - headerBottom();
+    auto row4Bottom = [&] { return rows[3].picture->contentBounds().yMax - headerBottom(); };
+    for (int step = 0; step < 20000 && row4Bottom() > fitLine && block->xScale - 0.01 >= kMinScale; ++step) {
+      block->xScale -= 0.01;
+      block->yScale -= 0.01;
+      block->y = top;
+    }
+
+    addRestartButton(g.get(), {.form = kit::RestartForm::A, .x = centreX(), .y = row4Bottom() + 20 + 14.5, .firstPage = kPage1});
+
+    if (!aux) {
+      for (int i : {1, 3})
+        for (auto& p : rows[i].parts) p->isVisible = false;
+      for (auto& p : rows[2].parts) p->y -= kRowGap;
+    }
+  }
+};
+
+ENG_REGISTER_SCENE("ToolsPages.PadSize.padSizeCalc5", PadSizeCalc5);
+
+}  // namespace
+}  // namespace app::padSize

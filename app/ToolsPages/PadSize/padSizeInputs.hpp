@@ -1,0 +1,23 @@
+// What the pad size result pages read from the store.
+#pragma once
+
+#include <string>
+
+#include "engine/core/scene.hpp"
+
+namespace app::padSize {
+
+struct StoredInputs {
+  double GBP = 0, Ma = 0;
+  double S = 0, Sa = 0, e = 0, d = 0;  // as page 3's texts read
+  std::string auxSpanText;
+  double capSa = 0, capOffset = 0, capD = 0;  // the last three of "establishingForces"
+  bool aux() const;
+};
+
+StoredInputs readStoredInputs();
+
+// Store value as a number: a number, or a text that reads as one; 0 otherwise.
+double storedNumber(const eng::Json& v);
+
+}  // namespace app::padSize

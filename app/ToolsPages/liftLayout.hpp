@@ -1,0 +1,59 @@
+// Layout helpers shared by the lift-planning tool pages.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/display.hpp"
+#include "engine/core/runtime.hpp"
+#include "globals.hpp"
+#include "bottomBar.hpp"
+#include "skeleton.hpp"
+#include "ToolsPages/kit.hpp"
+
+namespace app::lift {
+
+// Black text (the tool pages have a light background); anchorX 0 puts x at
+// its left edge, 0.5 at its centre, 1 at its right edge; y is its middle.
+inline TextPtr inkText(eng::Group* parent, const std::string& text, double x, double y, const std::string& font,
+                       double size, double anchorX = 0, double wrap = 0, const std::string& align = "left") {
+  auto t = makeText(parent, text, x, y, wrap, 0, font, size, align);
+  t->anchorX = anchorX;
+  t->setFillColor(0);
+  return t;
+}
+
+// The height a text shows at (texts are made at twice their size).
+inline double shownHeight(const eng::Text& t) { return t.height() * t.yScale; }
+
+// Places a text with its top edge at y.
+inline void setTop(eng::Text& t, double y) { t.y = y + shownHeight(t) / 2; }
+
+inline double bottomOf(const eng::Text& t) { return t.y + shownHeight(t) / 2; }
+
+inline bool onIos() { return eng::rt().services().device.platformName == "iPhone OS"; }
+
+// Left margin of row labels and the centre of the field at the row's right.
+inline constexpr double kLabelX = 12;
+inline double fieldX(double totalWidth, double fieldWidth = 70) { return totalWidth - 10 - fieldWidth / 2; }
+
+// A step of a tool with free scrolling content (sail effect of wind, sling selector).
+class ScrollStepPage : public kit::ToolPage {
+ protected:
+  // The frame with its title and back target, and the scroll view's content.
+  eng::Group* openScrolling(const std::string& title, const std::string& backTo) {
+    buildFrame(title, [backTo] { kit::goBack(backTo); });
+    return &makeScrollingContent(kit::Scrolling::Free)->content();
+  }
+  // Left edge of the 230-point text column, centred on the screen.
+  double leftColumn() const { return (m.totalWidth - 230) / 2; }
+  // Restart (form A, handing a drag to the scroll view) 10 points under `above`,
+  // over an invisible strip from `above` down that lengthens the scrollable content.
+  void addRestartOverStrip(eng::Group* c, double above, double stripHeight, const std::string& firstPage) {
+    auto strip = newRect(c, centreX(), above + stripHeight / 2, m.totalWidth, stripHeight);
+    strip->isVisible = false;
+    addRestartButton(c, {.form = kit::RestartForm::A, .x = centreX(), .y = above + 10 + 14.5, .firstPage = firstPage});
+  }
+};
+
+}  // namespace app::lift
