@@ -197,14 +197,14 @@ double Screen::headerBottom() const {
   return header->child(0)->contentBounds().yMax;
 }
 
-std::shared_ptr<ScrollView> Screen::makeContentScrollView(double extraWidth, bool locked) {
+std::shared_ptr<ScrollView> Screen::makeContentScrollView(double extraWidth, bool locked, bool showBackground) {
   ScrollViewOptions o;
   double top = headerBottom();
   o.width = m.totalWidth + extraWidth;
   o.height = G().bottomBarTopY - top + m.topSide + 2;
   o.scrollWidth = m.totalWidth;
   o.scrollHeight = 5000;
-  o.hideBackground = true;
+  o.hideBackground = !showBackground;
   o.horizontalScrollDisabled = true;
   o.isLocked = locked;
   o.listener = [](const TouchEvent&) {};

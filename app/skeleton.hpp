@@ -146,7 +146,9 @@ class Screen : public eng::Scene {
   // 4. the shared bottom bar
   eng::GroupPtr addBottomBar();
   // 5. the content scroll view between header and bar (extraWidth 40 on tool screens)
-  std::shared_ptr<eng::ScrollView> makeContentScrollView(double extraWidth = 0, bool locked = false);
+  // (showBackground: the scroll view's own background shows, as on the tool instructions page)
+  std::shared_ptr<eng::ScrollView> makeContentScrollView(double extraWidth = 0, bool locked = false,
+                                                         bool showBackground = false);
   double headerBottom() const;
 
   ScreenCopy m;

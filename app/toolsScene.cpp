@@ -1,10 +1,54 @@
-#include "sectionStub.hpp"
+// The tools menu: the two tool categories. A row stores the category record
+// and shows the category list.
+#include "bottomBar.hpp"
+#include "skeleton.hpp"
 
 namespace app {
 namespace {
-struct ToolsScene : SectionStub {
-  ToolsScene() : SectionStub({.title = "Tools", .left = Left::Home, .settings = true}) {}
+
+struct CategoryRow {
+  const char* icon;
+  const char* title;
+  const char* description;
+  const char* category;
 };
+
+const CategoryRow kRows[] = {
+    {"IMG/ToolsScene/tools-lift.jpg", "Lift Planning", "Tools for those planning lifts", "lift"},
+    {"IMG/ToolsScene/Tools-Menu-TE-Button.jpg", "Thorough Examination", "Calculation tools for examiners", "exam"},
+};
+
+class ToolsScene : public Screen {
+ public:
+  void create(const eng::SceneEvent&) override {
+    makeContainer();
+    addBackground();
+    makeHeader("Tools", 15);
+    addHomeButton();
+    addSettingsButton();
+    placeHeader();
+    addBottomBar();
+    auto sv = makeContentScrollView();
+    std::vector<pindleLib::MenuRow> rows;
+    for (const auto& r : kRows) {
+      pindleLib::MenuRow row;
+      row.iconPath = r.icon;
+      row.title = r.title;
+      row.description = r.description;
+      eng::Json record = {{"category", r.category}, {"title", r.title}};
+      row.callback = [record] {
+        changePage("tools");
+        eng::rt().scenes().setVariable("toolsSelectedScene", record);
+        gotoScene("toolsSelectedScene");
+      };
+      rows.push_back(std::move(row));
+    }
+    pindleLib::buildMenuTiles(sv, rows);
+    header->toFront();
+  }
+};
+
 ENG_REGISTER_SCENE("toolsScene", ToolsScene);
+
 }  // namespace
 }  // namespace app

@@ -190,15 +190,14 @@ pindleLib::LabelButton newRestartButton(Group* parent, const RestartOptions& opt
   };
   auto lb = newToolButton(parent, b);
   if (form == RestartForm::A) {
-    std::weak_ptr<ScrollView> sv = opt.scrollView;
-    bool scrolls = static_cast<bool>(opt.scrollView);
-    lb.button->touchMoved = [sv, scrolls](pindleLib::SimpleButton& self, const TouchEvent& ev) {
-      if (std::abs(ev.y - ev.yStart) <= 10) return;
-      self.setFillColor(1);
-      if (!scrolls) return;  // fixed content: the button keeps the touch
-      self.isFocus = false;
-      pindleLib::scrollHandOver(ev, sv.lock());
-    };
+    if (opt.scrollView) {
+      lb.button->touchMoved = pindleLib::handOverOnSlide(opt.scrollView);
+    } else {
+      // Fixed content: the drag only takes back the tint; the button keeps the touch.
+      lb.button->touchMoved = [](pindleLib::SimpleButton& self, const TouchEvent& ev) {
+        if (std::abs(ev.y - ev.yStart) > 10) self.setFillColor(1);
+      };
+    }
   }
   return lb;
 }

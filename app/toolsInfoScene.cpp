@@ -1,0 +1,110 @@
+// The tool information page: the tool's description, the disclaimer, the
+// Instructions button where the tool has instructions, and Start.
+#include "bottomBar.hpp"
+#include "skeleton.hpp"
+#include "toolsInfo.hpp"
+
+namespace app {
+namespace {
+
+using namespace eng;
+
+// A text placed by its top-left corner.
+TextPtr topLeftText(Group* parent, const std::string& s, double x, double y, double wrap, const std::string& font,
+                    double size) {
+  auto t = makeText(parent, s, x, y, wrap, 0, font, size);
+  t->anchorX = 0;
+  t->anchorY = 0;
+  t->setFillColor(0);
+  return t;
+}
+double bottomOf(const Text& t) { return t.y + t.height() * t.yScale; }
+
+class ToolsInfoScene : public Screen {
+ public:
+  void create(const SceneEvent&) override {
+    const int index = storedToolIndex();
+    const ToolInfo& info = toolInfo(index);
+
+    makeContainer();
+    addBackground();
+    makeHeader(info.title, info.titleSize);
+    bool preop = info.title == "Pre-Operational Checks";
+    addBackButton([preop] {
+      gotoScene(preop ? "toolsScene" : "toolsSelectedScene");
+      changePage("tools");
+    });
+    placeHeader();
+    addBottomBar();
+    auto sv = makeContentScrollView();
+    Group* c = &sv->content();
+    const double left = m.totalWidth / 2 - 115;
+
+    auto description = topLeftText(c, info.description, left, 20, 230, G().font1, 11.5);
+    double below = bottomOf(*description);
+    double buttonTop = below + 20;
+
+    if (info.videoButton) {
+      pindleLib::MenuRow row;
+      row.iconPath = "IMG/OSKRATVScene/tv-preop-checks.jpg";
+      row.title = "Pre-Operational Checks";
+      row.callback = [] {
+        changePage("oskratv");
+        gotoScene("oskraPreOperationalChecksScene");
+      };
+      pindleLib::TileStyle style;
+      style.twoLine = false;
+      style.oneLineWrap = 160;
+      // The tile builder stacks from the top; move the tile under the description.
+      auto tile = pindleLib::buildMenuTiles(sv, {row}, style).at(0);
+      double dy = below + 10;
+      for (ObjectPtr o : {ObjectPtr(tile.block), ObjectPtr(tile.icon), ObjectPtr(tile.arrow), ObjectPtr(tile.title)})
+        if (o) o->y += dy;
+      auto note = topLeftText(c, kPreopVideoNote, left, dy + 78 + 10, 230, G().font1, 10);
+      buttonTop = bottomOf(*note);
+    }
+
+    bool instructions = !info.hideInstruction && info.title != "Sling Selector";
+    double disclaimerTop = below + 10;
+    if (instructions) {
+      bool padSize = info.title == "Pad Size Calculator";
+      pindleLib::LabelButtonOptions o;
+      o.image = "IMG/ToolsScene/emptyButtonSmall.png";
+      o.width = 112;
+      o.height = 29;
+      o.text = "Instructions";
+      o.fontSize = 15;
+      o.x = m.totalWidth / 2;
+      o.y = buttonTop + 29.0 / 2;
+      o.handOverTo = sv;
+      o.onRelease = [padSize] {
+        if (padSize)
+          openSiteDocument("/downloads/Pad-Size-Calc-Instructions.pdf");
+        else
+          gotoScene("toolsInstructionsScene");
+      };
+      pindleLib::newLabelButton(c, o);
+      disclaimerTop = buttonTop + 29 + 20;
+    }
+
+    std::string disclaimer = kToolDisclaimer;
+    if (info.title == "Pad Size Calculator") disclaimer += std::string(" ") + kPadSizeDisclaimer;
+    auto disclaimerText = topLeftText(c, disclaimer, left, disclaimerTop, 230, G().font1, 10);
+    topLeftText(c, "Disclaimer:", left, disclaimerTop, 0, G().boldedFont, 10);
+
+    pindleLib::LabelButtonOptions start;
+    start.text = "Start";
+    start.fontSize = 15;
+    start.x = m.totalWidth / 2;
+    start.y = bottomOf(*disclaimerText) + 20 + 29.0 / 2;
+    start.handOverTo = sv;
+    start.onRelease = [index] { startTool(index); };
+    pindleLib::newLabelButton(c, start);
+    header->toFront();
+  }
+};
+
+ENG_REGISTER_SCENE("toolsInfoScene", ToolsInfoScene);
+
+}  // namespace
+}  // namespace app
