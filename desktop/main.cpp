@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
 
   if (cli.isSet(snapshot)) {
     std::string file = cli.value(snapshot).toStdString();
-    QTimer::singleShot(kSnapshotDelayMs, &qapp, [&backend, file] {
+    QTimer::singleShot(kSnapshotDelayMs, Qt::PreciseTimer, &qapp, [&backend, file] {
       if (!backend.saveStagePicture(file)) {
         std::cerr << "Could not write a picture of the screen to " << file << "\n";
         QCoreApplication::exit(1);

@@ -17,7 +17,7 @@ QtBackend::QtBackend(QtOptions opt) {
   // Replies and button presses reach the app at the start of a frame.
   auto post = [this](std::function<void()> fn) { rt_->post(std::move(fn)); };
   alerts_ = std::make_unique<QtAlerts>(post);
-  http_ = std::make_unique<StubHttp>(post);
+  http_ = std::make_unique<QtHttp>(post);
 
   Services s;
   s.device = opt.device;

@@ -13,6 +13,7 @@
 
 #include "engine/core/runtime.hpp"
 #include "engine/qt/fonts.hpp"
+#include "engine/qt/qt_http.hpp"
 #include "engine/qt/qt_services.hpp"
 #include "engine/qt/renderer.hpp"
 
@@ -63,7 +64,7 @@ class QtBackend {
   QtSystemUi system_;
   QtClock clock_;
   std::unique_ptr<QtAlerts> alerts_;
-  std::unique_ptr<StubHttp> http_;
+  std::unique_ptr<QtHttp> http_;
   MemoryCredentialStore credentials_;
   NoNativeViews natives_;
   std::unique_ptr<Runtime> rt_;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/core/controls.hpp"
+#include "engine/qt/qt_picker.hpp"
 
 namespace eng::qt {
 
@@ -107,6 +108,12 @@ void Renderer::draw(QPainter& p, Object& o, double opacity) {
       case Kind::TextField:
       case Kind::WebView:
         drawField(p, o);
+        break;
+      case Kind::Picker:
+        drawPicker(p, static_cast<const PickerWheel&>(o), fonts_);
+        break;
+      case Kind::Spinner:
+        drawSpinner(p, static_cast<const Spinner&>(o));
         break;
       default:
         break;

@@ -109,6 +109,13 @@ void StageWindow::touch(TouchPhase phase, double wx, double wy) {
   TouchEvent ev;
   ev.phase = phase;
   toContent(wx, wy, ev.x, ev.y);
+  // Later phases carry where the touch began.
+  if (phase == TouchPhase::Began) {
+    startX_ = ev.x;
+    startY_ = ev.y;
+  }
+  ev.xStart = startX_;
+  ev.yStart = startY_;
   Runtime* rt = &backend_.runtime();
   rt->post([rt, ev] { rt->dispatchTouch(ev); });
 }

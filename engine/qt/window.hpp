@@ -44,6 +44,7 @@ class StageWindow : public QWidget {
   QElapsedTimer clock_;
   double base_ = 0;
   bool pressed_ = false;
+  double startX_ = 0, startY_ = 0;
 };
 
 }  // namespace eng::qt

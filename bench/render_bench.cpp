@@ -1,0 +1,71 @@
+// Drawing the home screen with the Qt renderer, offscreen.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <cstdlib>
+
+#include "app.hpp"
+#include "engine/qt/backend.hpp"
+
+namespace {
+
+void ensureQt() {
+  static QApplication* qapp = [] {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "oskra_bench";
+    static char* argv[] = {name, nullptr};
+    return new QApplication(argc, argv);
+  }();
+  (void)qapp;
+}
+
+struct QtHome {
+  explicit QtHome(int w, int h) {
+    ensureQt();
+    eng::qt::QtOptions o;
+    o.documentsDir = docs.path().toStdString();
+    o.echoConsole = false;
+    o.device.simulator = true;
+    o.device.pixelWidth = w;
+    o.device.pixelHeight = h;
+    backend = std::make_unique<eng::qt::QtBackend>(o);
+    app = std::make_unique<app::App>(backend->runtime());
+    app->start();
+    backend->advance(1000);
+  }
+  QTemporaryDir docs;
+  std::unique_ptr<eng::qt::QtBackend> backend;
+  std::unique_ptr<app::App> app;
+};
+
+// One picture of the home screen; argument: the picture's width (phone ratio).
+void BM_RenderHomeOffscreen(benchmark::State& state) {
+  int w = static_cast<int>(state.range(0)), h = w * 16 / 9;
+  QtHome home(w, h);
+  home.backend->renderStage();  // first picture decodes the images
+  for (auto _ : state) {
+    QImage img = home.backend->renderStage();
+    benchmark::DoNotOptimize(img.constBits());
+  }
+  state.counters["pixels"] = w * h;
+}
+BENCHMARK(BM_RenderHomeOffscreen)->Arg(360)->Arg(720)->Arg(1080)->Unit(benchmark::kMillisecond);
+
+// The first picture after start-up: image decoding and text layout included.
+void BM_RenderHomeCold(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto home = std::make_unique<QtHome>(720, 1280);
+    state.ResumeTiming();
+    QImage img = home->backend->renderStage();
+    benchmark::DoNotOptimize(img.constBits());
+    state.PauseTiming();
+    home.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_RenderHomeCold)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,152 @@
+#include "engine/qt/qt_http.hpp"
+
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+namespace eng::qt {
+
+namespace {
+
+constexpr int kDefaultTimeoutMs = 30000;
+
+// Network-level failures: no usable answer came. Other reply errors are
+// HTTP statuses (404, 500, ...) whose answer the caller gets as a reply.
+bool isNetworkFailure(QNetworkReply::NetworkError e) {
+  int code = static_cast<int>(e);
+  return (code >= 1 && code <= 199) || (code >= 301 && code <= 399);
+}
+
+HttpResponse failure(const std::string& text) {
+  HttpResponse r;
+  r.isError = true;
+  r.errorText = text;
+  return r;
+}
+
+}  // namespace
+
+QtHttp::QtHttp(Post post)
+    : post_(std::move(post)), nam_(std::make_unique<QNetworkAccessManager>()), self_(std::make_shared<QtHttp*>(this)) {
+  // Redirects are followed, except from https down to http (the Qt default).
+  nam_->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+}
+
+QtHttp::~QtHttp() {
+  self_.reset();
+  for (auto& [id, p] : pending_) {
+    if (!p->reply) continue;
+    p->reply->disconnect();
+    p->reply->abort();
+    delete p->reply.data();
+  }
+  for (auto& [id, p] : pending_)
+    if (p->file) p->file->remove();
+  pending_.clear();
+}
+
+HttpId QtHttp::request(const HttpRequest& req, std::function<void(const HttpResponse&)> done) {
+  HttpId id = next_++;
+  auto p = std::make_unique<Pending>();
+  p->done = std::move(done);
+
+  QUrl url(QString::fromStdString(req.url));
+  if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty()) {
+    deliver(id, failure("invalid address: " + req.url), std::move(p->done));
+    return id;
+  }
+  if (req.downloadTo) {
+    p->file = std::make_unique<QFile>(QString::fromStdString(*req.downloadTo));
+    if (!p->file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+      deliver(id, failure("cannot write " + *req.downloadTo), std::move(p->done));
+      return id;
+    }
+  }
+
+  QNetworkRequest r(url);
+  for (auto& [k, v] : req.headers) r.setRawHeader(QByteArray::fromStdString(k), QByteArray::fromStdString(v));
+  r.setTransferTimeout(req.timeoutMs > 0 ? req.timeoutMs : kDefaultTimeoutMs);
+
+  QNetworkReply* reply;
+  if (req.method == "GET" && req.body.empty())
+    reply = nam_->get(r);
+  else
+    reply = nam_->sendCustomRequest(r, QByteArray::fromStdString(req.method), QByteArray::fromStdString(req.body));
+  p->reply = reply;
+  // No handler for sslErrors: an untrusted certificate fails the request.
+  if (p->file) {
+    Pending* raw = p.get();
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [raw, reply] {
+      QByteArray chunk = reply->readAll();
+      if (!raw->writeFailed && raw->file->write(chunk) != chunk.size()) raw->writeFailed = true;
+    });
+  }
+  QObject::connect(reply, &QNetworkReply::finished, reply, [this, id] { finished(id); });
+  pending_[id] = std::move(p);
+  return id;
+}
+
+void QtHttp::finished(HttpId id) {
+  auto it = pending_.find(id);
+  if (it == pending_.end()) return;
+  std::unique_ptr<Pending> p = std::move(it->second);
+  pending_.erase(it);
+  QNetworkReply* reply = p->reply.data();
+  if (!reply) return;
+  reply->deleteLater();
+
+  HttpResponse resp;
+  QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+  QNetworkReply::NetworkError err = reply->error();
+  if (!status.isValid() || isNetworkFailure(err)) {
+    resp.isError = true;
+    resp.errorText = err == QNetworkReply::OperationCanceledError ? "timed out" : reply->errorString().toStdString();
+  } else {
+    resp.status = status.toInt();
+    for (auto& [k, v] : reply->rawHeaderPairs()) resp.headers[k.toLower().toStdString()] = v.toStdString();
+    if (p->file) {
+      QByteArray rest = reply->readAll();
+      if (!p->writeFailed && p->file->write(rest) != rest.size()) p->writeFailed = true;
+      if (!p->file->flush()) p->writeFailed = true;
+    } else {
+      resp.body = reply->readAll().toStdString();
+    }
+  }
+  if (p->file) {
+    p->file->close();
+    if (p->writeFailed && !resp.isError) resp = failure("cannot write " + p->file->fileName().toStdString());
+    if (resp.isError) p->file->remove();
+  }
+  deliver(id, std::move(resp), std::move(p->done));
+}
+
+void QtHttp::deliver(HttpId id, HttpResponse resp, std::function<void(const HttpResponse&)> done) {
+  completing_.insert(id);
+  std::weak_ptr<QtHttp*> self = self_;
+  post_([self, id, resp = std::move(resp), done = std::move(done)] {
+    auto alive = self.lock();
+    if (!alive || (*alive)->completing_.erase(id) == 0) return;  // cancelled meanwhile
+    if (done) done(resp);
+  });
+}
+
+void QtHttp::cancel(HttpId id) {
+  if (completing_.erase(id)) return;
+  auto it = pending_.find(id);
+  if (it == pending_.end()) return;
+  std::unique_ptr<Pending> p = std::move(it->second);
+  pending_.erase(it);
+  if (p->reply) {
+    p->reply->disconnect();
+    p->reply->abort();
+    p->reply->deleteLater();
+  }
+  if (p->file) {
+    p->file->close();
+    p->file->remove();
+  }
+}
+
+}  // namespace eng::qt

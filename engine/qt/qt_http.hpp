@@ -1,0 +1,57 @@
+// The HTTP service on Qt's network access manager. Certificates are always
+// checked (a TLS error fails the request), every request has its transfer
+// time limit, and completions reach the app through the runtime's queue, on
+// the event thread, never from inside request().
+#pragma once
+
+#include <QPointer>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/services/services.hpp"
+
+class QFile;
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace eng::qt {
+
+class QtHttp : public Http {
+ public:
+  using Post = std::function<void(std::function<void()>)>;
+  explicit QtHttp(Post post);
+  ~QtHttp() override;
+  QtHttp(const QtHttp&) = delete;
+  QtHttp& operator=(const QtHttp&) = delete;
+
+  // A download writes the body into req.downloadTo as it arrives. The file
+  // stays for every HTTP reply (the caller looks at the status and decides);
+  // after a network error or a cancel it is removed.
+  HttpId request(const HttpRequest& req, std::function<void(const HttpResponse&)> done) override;
+  void cancel(HttpId id) override;
+
+  // Requests on the wire or with a completion still queued.
+  size_t openCount() const { return pending_.size() + completing_.size(); }
+
+ private:
+  struct Pending {
+    QPointer<QNetworkReply> reply;
+    std::unique_ptr<QFile> file;
+    bool writeFailed = false;
+    std::function<void(const HttpResponse&)> done;
+  };
+  void finished(HttpId id);
+  void deliver(HttpId id, HttpResponse resp, std::function<void(const HttpResponse&)> done);
+
+  Post post_;
+  std::unique_ptr<QNetworkAccessManager> nam_;
+  std::map<HttpId, std::unique_ptr<Pending>> pending_;
+  std::set<HttpId> completing_;
+  std::shared_ptr<QtHttp*> self_;  // queued completions hold it weakly
+  HttpId next_ = 1;
+};
+
+}  // namespace eng::qt

@@ -1,0 +1,211 @@
+// The Qt HTTP service against a real server on loopback.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "engine/qt/qt_http.hpp"
+
+namespace {
+
+using eng::HttpRequest;
+using eng::HttpResponse;
+
+class LoopbackServer {
+ public:
+  LoopbackServer() {
+    svr_.Get("/answer", [this](const httplib::Request& req, httplib::Response& res) {
+      lastHeader_ = req.get_header_value("X-Probe");
+      res.set_content("hello", "text/plain");
+    });
+    svr_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+      res.status = 404;
+      res.set_content("nope", "text/plain");
+    });
+    svr_.Get("/image", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string(100000, 'x'), "image/png");
+    });
+    svr_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+      ++slowStarted_;
+      std::unique_lock<std::mutex> lock(m_);
+      cv_.wait_for(lock, std::chrono::seconds(10), [this] { return released_; });
+      res.set_content("late", "text/plain");
+    });
+    port_ = svr_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { svr_.listen_after_bind(); });
+    // stop() is lost if it runs before the listen loop has started.
+    while (!svr_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~LoopbackServer() {
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      released_ = true;
+    }
+    cv_.notify_all();
+    svr_.stop();
+    thread_.join();
+  }
+  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  std::string lastHeader() const { return lastHeader_; }
+  int slowStarted() const { return slowStarted_; }
+
+ private:
+  httplib::Server svr_;
+  int port_ = 0;
+  std::thread thread_;
+  std::mutex m_;
+  std::condition_variable cv_;
+  bool released_ = false;
+  std::string lastHeader_;
+  std::atomic<int> slowStarted_{0};
+};
+
+// A loopback port that nothing listens on.
+int closedPort() {
+  int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = 0;
+  ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t len = sizeof a;
+  ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+  ::close(s);
+  return ntohs(a.sin_port);
+}
+
+// The service with its own event-thread queue, as the runtime would run it.
+struct HttpRig {
+  std::deque<std::function<void()>> queue;
+  eng::qt::QtHttp http{[this](std::function<void()> fn) { queue.push_back(std::move(fn)); }};
+
+  void runQueue() {
+    while (!queue.empty()) {
+      auto fn = std::move(queue.front());
+      queue.pop_front();
+      fn();
+    }
+  }
+  // Qt's events and the queue until the condition holds or the time is up.
+  bool pumpUntil(const std::function<bool()>& cond, int ms = 5000, bool run = true) {
+    QElapsedTimer t;
+    t.start();
+    while (!cond() && t.elapsed() < ms) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      if (run) runQueue();
+    }
+    return cond();
+  }
+  std::optional<HttpResponse> get(const HttpRequest& req, int ms = 5000) {
+    std::optional<HttpResponse> got;
+    http.request(req, [&](const HttpResponse& r) { got = r; });
+    EXPECT_FALSE(got) << "a completion ran inside request()";
+    pumpUntil([&] { return got.has_value(); }, ms);
+    return got;
+  }
+};
+
+HttpRequest get(const std::string& url) {
+  HttpRequest r;
+  r.url = url;
+  return r;
+}
+
+}  // namespace
+
+TEST(QtHttp, AnswersErrorStatusesAndDownloadsIntoAFile) {
+  LoopbackServer server;
+  HttpRig rig;
+  auto req = get(server.url("/answer"));
+  req.headers["X-Probe"] = "sent";
+  auto ok = rig.get(req);
+  ASSERT_TRUE(ok);
+  EXPECT_FALSE(ok->isError);
+  EXPECT_EQ(ok->status, 200);
+  EXPECT_EQ(ok->body, "hello");
+  EXPECT_EQ(ok->headers["content-type"], "text/plain");
+  EXPECT_EQ(server.lastHeader(), "sent");
+
+  auto missing = rig.get(get(server.url("/missing")));
+  ASSERT_TRUE(missing);
+  EXPECT_FALSE(missing->isError);  // an answer, with its status
+  EXPECT_EQ(missing->status, 404);
+  EXPECT_EQ(missing->body, "nope");
+
+  QTemporaryDir dir;
+  std::string target = dir.filePath("part.tmp").toStdString();
+  auto dl = get(server.url("/image"));
+  dl.downloadTo = target;
+  auto file = rig.get(dl);
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->status, 200);
+  EXPECT_TRUE(file->body.empty());
+  std::ifstream in(target, std::ios::binary);
+  std::string written((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(written, std::string(100000, 'x'));
+  EXPECT_EQ(rig.http.openCount(), 0u);
+}
+
+TEST(QtHttp, RefusedConnectionAndBadAddressesAreNetworkErrors) {
+  HttpRig rig;
+  QTemporaryDir dir;
+  auto req = get("http://127.0.0.1:" + std::to_string(closedPort()) + "/x");
+  req.downloadTo = dir.filePath("never.tmp").toStdString();
+  auto refused = rig.get(req);
+  ASSERT_TRUE(refused);
+  EXPECT_TRUE(refused->isError);
+  EXPECT_FALSE(refused->errorText.empty());
+  EXPECT_FALSE(QFile::exists(dir.filePath("never.tmp")));  // no partial file is left
+
+  auto bad = rig.get(get("not an address"));
+  ASSERT_TRUE(bad);
+  EXPECT_TRUE(bad->isError);
+}
+
+TEST(QtHttp, TransferTimeLimitEndsASlowRequestAsNoReply) {
+  LoopbackServer server;
+  HttpRig rig;
+  auto req = get(server.url("/slow"));
+  req.timeoutMs = 300;
+  QElapsedTimer t;
+  t.start();
+  auto r = rig.get(req);
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(r->isError);
+  EXPECT_EQ(r->errorText, "timed out");
+  EXPECT_LT(t.elapsed(), 3000);
+}
+
+TEST(QtHttp, CancelledRequestsNeverComplete) {
+  LoopbackServer server;
+  HttpRig rig;
+  // On the wire.
+  bool slowDone = false;
+  auto slow = rig.http.request(get(server.url("/slow")), [&](const HttpResponse&) { slowDone = true; });
+  rig.pumpUntil([&] { return server.slowStarted() > 0; });
+  rig.http.cancel(slow);
+  // Answered, with its completion still queued for the event thread.
+  bool answeredDone = false;
+  auto answered = rig.http.request(get(server.url("/answer")), [&](const HttpResponse&) { answeredDone = true; });
+  ASSERT_TRUE(rig.pumpUntil([&] { return !rig.queue.empty(); }, 5000, false));
+  rig.http.cancel(answered);
+  rig.http.cancel(answered);  // twice, and unknown ids, are ignored
+  rig.http.cancel(9999);
+  rig.pumpUntil([] { return false; }, 400);
+  EXPECT_FALSE(slowDone);
+  EXPECT_FALSE(answeredDone);
+  EXPECT_EQ(rig.http.openCount(), 0u);
+}

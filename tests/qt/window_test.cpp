@@ -1,0 +1,158 @@
+// The desktop window's input and metrics, and the Qt services around it.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <vector>
+
+#include "engine/qt/window.hpp"
+#include "qt_fixture.hpp"
+
+namespace {
+
+using namespace eng;
+using qt_testing::QtStage;
+
+TEST(QtWindow, KeyNames) {
+  const std::vector<std::pair<int, std::string>> cases = {
+      {Qt::Key_Escape, "back"}, {Qt::Key_Back, "back"}, {Qt::Key_A, "a"},         {Qt::Key_Z, "z"},
+      {Qt::Key_5, "5"},         {Qt::Key_Return, "enter"}, {Qt::Key_Left, "left"}, {Qt::Key_F13, ""},
+  };
+  for (auto& [key, name] : cases) EXPECT_EQ(qt::keyName(key), name) << key;
+}
+
+TEST(QtWindow, ResizesSetMetricsAndInputArrivesInContentCoordinates) {
+  QtStage st;
+  st.rt().configureContent(272, 408);
+  qt::StageWindow w(*st.backend);
+  w.resize(544, 900);
+  w.show();
+  QApplication::processEvents();
+  // 544 x 900 pixels: scale 2, the spare 84 pixels of height split above and below.
+  const auto& m = st.rt().metrics();
+  EXPECT_DOUBLE_EQ(m.scale, 2);
+  EXPECT_DOUBLE_EQ(m.originY, -21);
+  EXPECT_DOUBLE_EQ(st.backend->services().device.pixelHeight, 900);
+
+  std::vector<TouchEvent> touches;
+  std::vector<KeyEvent> keys;
+  st.rt().addGlobalTouch([&](const TouchEvent& e) {
+    touches.push_back(e);
+    return true;
+  });
+  st.rt().addKeyListener([&](const KeyEvent& e) {
+    keys.push_back(e);
+    return false;
+  });
+  auto mouse = [&](QEvent::Type type, QPointF at, Qt::MouseButtons held) {
+    QMouseEvent ev(type, at, w.mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(&w, &ev);
+  };
+  mouse(QEvent::MouseButtonPress, {272, 450}, Qt::LeftButton);
+  mouse(QEvent::MouseMove, {300, 500}, Qt::LeftButton);
+  mouse(QEvent::MouseButtonRelease, {300, 500}, Qt::NoButton);
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(&w, &esc);
+  EXPECT_TRUE(touches.empty()) << "input waits for the next frame";
+  st.backend->frames(1);
+
+  ASSERT_EQ(touches.size(), 3u);
+  EXPECT_EQ(touches[0].phase, TouchPhase::Began);
+  EXPECT_DOUBLE_EQ(touches[0].x, 136);
+  EXPECT_DOUBLE_EQ(touches[0].y, 204);
+  EXPECT_EQ(touches[2].phase, TouchPhase::Ended);
+  EXPECT_DOUBLE_EQ(touches[2].x, 150);
+  EXPECT_DOUBLE_EQ(touches[2].y, 229);
+  EXPECT_DOUBLE_EQ(touches[2].xStart, 136);
+  ASSERT_EQ(keys.size(), 1u);
+  EXPECT_EQ(keys[0].keyName, "back");
+  EXPECT_EQ(keys[0].phase, "down");
+}
+
+TEST(QtWindow, PaintsTheLetterboxedStageAndTheBusyMark) {
+  QtStage st;
+  st.rt().configureContent(272, 408);
+  auto r = std::make_shared<RectObj>(20, 20);
+  r->x = 136;
+  r->y = 204;
+  r->fill = {1, 0, 0, 1};
+  st.stage().insert(r);
+  qt::StageWindow w(*st.backend);
+  w.resize(544, 900);
+  w.show();
+  QApplication::processEvents();
+
+  auto corner = [](const QImage& img) {
+    int light = 0;
+    for (int y = 0; y < 50; ++y)
+      for (int x = img.width() - 50; x < img.width(); ++x) light += qGray(img.pixel(x, y)) > 200;
+    return light;
+  };
+  QImage idle = w.grab().toImage();
+  EXPECT_TRUE(qt_testing::near(idle, 272, 450, QColor(255, 0, 0)));
+  EXPECT_TRUE(qt_testing::near(idle, 272, 400, QColor(0, 0, 0)));
+  EXPECT_EQ(corner(idle), 0);
+  st.backend->services().system->setActivityIndicator(true);
+  EXPECT_GT(corner(w.grab().toImage()), 10);
+}
+
+TEST(QtServices, AlertsReportThePressedButtonOnTheNextFrame) {
+  QtStage st;
+  auto& alerts = *st.backend->services().alerts;
+  std::vector<int> pressed;
+  auto first = alerts.show("Error", "Please input a valid number.", {"Ok"}, [&](int i) { pressed.push_back(i); });
+  alerts.show("Confirm", "Cancel this course?", {"No", "Yes"}, [&](int i) { pressed.push_back(10 + i); });
+  EXPECT_EQ(st.backend->alerts().openCount(), 2u);
+  alerts.dismiss(first);
+  QApplication::processEvents();
+  EXPECT_EQ(st.backend->alerts().openCount(), 1u);
+
+  QAbstractButton* yes = nullptr;
+  for (auto* wgt : QApplication::topLevelWidgets())
+    if (auto* box = qobject_cast<QMessageBox*>(wgt); box && box->isVisible())
+      for (auto* b : box->buttons())
+        if (b->text() == "Yes") yes = b;
+  ASSERT_NE(yes, nullptr);
+  yes->click();
+  EXPECT_TRUE(pressed.empty());
+  st.backend->frames(1);
+  EXPECT_EQ(pressed, std::vector<int>{12});
+  EXPECT_EQ(st.backend->alerts().openCount(), 0u);
+}
+
+TEST(QtServices, StageAndStandInsBehave) {
+  QtStage st(300, 450);
+  auto& s = st.backend->services();
+
+  std::string pic = st.docPath("screen1.png");
+  ASSERT_TRUE(s.system->saveStagePicture(pic));
+  QImage img(QString::fromStdString(pic));
+  EXPECT_EQ(img.size(), QSize(300, 450));
+
+  int calls = 0;
+  HttpResponse last;
+  s.http->request({}, [&](const HttpResponse& r) {
+    ++calls;
+    last = r;
+  });
+  auto cancelled = s.http->request({}, [&](const HttpResponse&) { calls += 100; });
+  s.http->cancel(cancelled);
+  EXPECT_EQ(calls, 0) << "never from inside request()";
+  st.backend->frames(1);
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(last.isError);
+
+  s.credentials->set("cyperToken", "abc");
+  EXPECT_EQ(s.credentials->get("cyperToken"), "abc");
+  s.credentials->set("cyperToken", std::nullopt);
+  EXPECT_FALSE(s.credentials->get("cyperToken"));
+
+  EXPECT_TRUE(s.system->openUrl("tel:01234"));
+  EXPECT_EQ(st.backend->system().openedUrls, std::vector<std::string>{"tel:01234"});
+  EXPECT_TRUE(s.images->loadable(pic));
+  EXPECT_FALSE(s.images->loadable(st.docPath("missing.png")));
+  EXPECT_GE(s.clock->today().year, 2024);
+}
+
+}  // namespace
