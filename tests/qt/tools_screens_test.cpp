@@ -6,6 +6,7 @@
 #include "engine/core/controls.hpp"
 #include "engine/core/scene.hpp"
 #include "qt_fixture.hpp"
+#include "skeleton.hpp"
 
 namespace {
 
