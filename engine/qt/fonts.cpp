@@ -31,20 +31,26 @@ int FontRegistry::load(const std::string& fontsDir) {
   auto map = nlohmann::json::parse(f.readAll().toStdString(), nullptr, false);
   if (!map.is_object()) return 0;
   int n = 0;
+  // Qt keeps application fonts for the whole process: register each file once.
+  static std::map<QString, QFont> registered;
   for (auto& [name, file] : map.items()) {
     if (!file.is_string()) continue;
     QString path = dir + "/" + QString::fromStdString(file.get<std::string>());
-    int id = QFontDatabase::addApplicationFont(path);
-    if (id < 0) continue;
-    // The file's own family and style name pick the face; several files
-    // share one family, so the style name tells them apart.
-    QRawFont raw(path, 12.0);
-    QFont font(raw.isValid() ? raw.familyName() : QFontDatabase::applicationFontFamilies(id).value(0));
-    if (raw.isValid()) font.setStyleName(raw.styleName());
-    font.setHintingPreference(QFont::PreferNoHinting);
-    faces_[name] = font;
-    ++n;
-    if (name.find("Roman") != std::string::npos || name.find("Regular") != std::string::npos) fallback_ = font;
+    auto known = registered.find(path);
+    if (known == registered.end()) {
+      int id = QFontDatabase::addApplicationFont(path);
+      if (id < 0) continue;
+      // The file's own family and style name pick the face; several files
+      // share one family, so the style name tells them apart.
+      QRawFont raw(path, 12.0);
+      QFont font(raw.isValid() ? raw.familyName() : QFontDatabase::applicationFontFamilies(id).value(0));
+      if (raw.isValid()) font.setStyleName(raw.styleName());
+      font.setHintingPreference(QFont::PreferNoHinting);
+      known = registered.emplace(path, font).first;
+    }
+    faces_[name] = known->second;
+    // Unknown names get the regular face (or the first one loaded).
+    if (++n == 1 || known->second.styleName() == "Regular") fallback_ = known->second;
   }
   return n;
 }

@@ -145,14 +145,20 @@ const std::map<std::string, Glyph>& table() {
        }},
       {"phone",
        [](const Ink& k) {
-         QPen pen(k.c, k.w * 2.2);
-         pen.setCapStyle(Qt::RoundCap);
-         k.p.setPen(pen);
-         k.p.setBrush(Qt::NoBrush);
-         k.p.drawArc(QRectF(0.16, 0.16, 0.68, 0.68), 135 * 16, 180 * 16);
+         // A handset: earpiece at the top left, mouthpiece at the bottom right.
+         QPainterPath h;
+         h.moveTo(0.14, 0.12);
+         h.lineTo(0.32, 0.06);
+         h.lineTo(0.42, 0.3);
+         h.lineTo(0.32, 0.38);
+         h.cubicTo(0.38, 0.52, 0.48, 0.62, 0.62, 0.68);
+         h.lineTo(0.7, 0.58);
+         h.lineTo(0.94, 0.68);
+         h.lineTo(0.88, 0.86);
+         h.cubicTo(0.5, 0.96, 0.04, 0.5, 0.14, 0.12);
+         h.closeSubpath();
          k.solid();
-         k.p.drawEllipse(QPointF(0.26, 0.26), 0.12, 0.12);
-         k.p.drawEllipse(QPointF(0.74, 0.74), 0.12, 0.12);
+         k.p.drawPath(h);
        }},
       {"mail",
        [](const Ink& k) {
