@@ -119,19 +119,6 @@ size_t QtAlerts::openCount() const {
 
 // --- stand-ins ----------------------------------------------------------------------
 
-HttpId StubHttp::request(const HttpRequest&, std::function<void(const HttpResponse&)> done) {
-  HttpId id = next_++;
-  pending_.insert(id);
-  post_([this, id, done] {
-    if (pending_.erase(id) == 0 || !done) return;  // cancelled
-    HttpResponse r;
-    r.isError = true;
-    r.errorText = "no network client in this build";
-    done(r);
-  });
-  return id;
-}
-
 std::optional<std::string> MemoryCredentialStore::get(const std::string& key) {
   auto it = entries_.find(key);
   if (it == entries_.end()) return std::nullopt;

@@ -1,5 +1,5 @@
-// The platform services on Qt. HTTP, the credential store and native views
-// are simple stand-ins here until their real versions land.
+// The platform services on Qt. The credential store and native views are
+// simple stand-ins here until their real versions land.
 #pragma once
 
 #include <QPointer>
@@ -8,7 +8,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 
 #include "engine/services/services.hpp"
@@ -81,20 +80,6 @@ class QtAlerts : public Alerts {
   QPointer<QWidget> parent_;
   std::map<AlertId, QPointer<QMessageBox>> open_;
   AlertId next_ = 1;
-};
-
-// Stand-in until the network client lands: every request fails on the next
-// frame as "no reply", which the app already handles.
-class StubHttp : public Http {
- public:
-  explicit StubHttp(std::function<void(std::function<void()>)> post) : post_(std::move(post)) {}
-  HttpId request(const HttpRequest& req, std::function<void(const HttpResponse&)> done) override;
-  void cancel(HttpId id) override { pending_.erase(id); }
-
- private:
-  std::function<void(std::function<void()>)> post_;
-  std::set<HttpId> pending_;
-  HttpId next_ = 1;
 };
 
 // Stand-in until the keyring store lands: memory only, never a file.

@@ -130,19 +130,6 @@ TEST(QtServices, StageAndStandInsBehave) {
   QImage img(QString::fromStdString(pic));
   EXPECT_EQ(img.size(), QSize(300, 450));
 
-  int calls = 0;
-  HttpResponse last;
-  s.http->request({}, [&](const HttpResponse& r) {
-    ++calls;
-    last = r;
-  });
-  auto cancelled = s.http->request({}, [&](const HttpResponse&) { calls += 100; });
-  s.http->cancel(cancelled);
-  EXPECT_EQ(calls, 0) << "never from inside request()";
-  st.backend->frames(1);
-  EXPECT_EQ(calls, 1);
-  EXPECT_TRUE(last.isError);
-
   s.credentials->set("cyperToken", "abc");
   EXPECT_EQ(s.credentials->get("cyperToken"), "abc");
   s.credentials->set("cyperToken", std::nullopt);
