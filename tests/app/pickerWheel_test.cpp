@@ -3,11 +3,14 @@
 
 #include "app_fixture.hpp"
 #include "bottomBar.hpp"
+#include "picker_columns.hpp"
 #include "pickerWheel.hpp"
 #include "skeleton.hpp"
 
 using namespace eng;
 using testing_app::Booted;
+using testing_app::dateColumns;
+using testing_app::timeColumns;
 
 namespace {
 
@@ -56,33 +59,6 @@ struct PickerFixture : ::testing::Test {
     return t;
   }
 };
-
-std::shared_ptr<app::PickerColumnSet> dateColumns() {
-  auto set = std::make_shared<app::PickerColumnSet>();
-  set->id = "dates";
-  PickerColumn months, days, years;
-  months.labels = {"January", "February", "March",     "April",   "May",      "June",
-                   "July",    "August",   "September", "October", "November", "December"};
-  for (int d = 1; d <= 31; ++d) days.labels.push_back(std::to_string(d));
-  for (int y = 2017; y <= 2026; ++y) years.labels.push_back(std::to_string(y));
-  months.width = 120;
-  days.width = 50;
-  years.width = 80;
-  set->columns = {months, days, years};
-  return set;
-}
-
-std::shared_ptr<app::PickerColumnSet> timeColumns() {
-  auto set = std::make_shared<app::PickerColumnSet>();
-  set->id = "time";
-  PickerColumn hours, minutes;
-  auto two = [](int n) { return (n < 10 ? "0" : "") + std::to_string(n); };
-  for (int h = 0; h < 24; ++h) hours.labels.push_back(two(h));
-  for (int m = 0; m < 60; ++m) minutes.labels.push_back(two(m));
-  hours.width = minutes.width = 60;
-  set->columns = {hours, minutes};
-  return set;
-}
 
 double leftEdge(const Text& t) { return t.x - t.width() * t.xScale * t.anchorX; }
 

@@ -1,0 +1,38 @@
+// One frame with the date wheel open: the per-frame copy into its label.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "app.hpp"
+#include "engine/headless/headless.hpp"
+#include "globals.hpp"
+#include "pickerWheel.hpp"
+#include "skeleton.hpp"
+#include "tests/app/picker_columns.hpp"
+
+namespace {
+
+std::shared_ptr<eng::Text> label() {
+  auto t = app::makeText(nullptr, "", 100, 100, 0, 0, app::G().font1, 13, "center");
+  app::setBaseX(*t, 100);
+  return t;
+}
+
+void BM_FrameWithDateWheelOpen(benchmark::State& state) {
+  eng::headless::HeadlessOptions o;
+  o.device.simulator = true;
+  eng::headless::Headless h(o);
+  app::App a(h.runtime());
+  a.start();
+  h.advance(1000);
+  auto wheel = app::createPickerWheel(testing_app::dateColumns(), label());
+  int row = 1;
+  for (auto _ : state) {
+    wheel->selectRow(row % 31 + 1, 2);  // a new value on every frame
+    ++row;
+    h.frame();
+  }
+}
+BENCHMARK(BM_FrameWithDateWheelOpen)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
