@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -26,28 +29,32 @@ using eng::HttpResponse;
 
 class LoopbackServer {
  public:
-  LoopbackServer() {
-    svr_.Get("/answer", [this](const httplib::Request& req, httplib::Response& res) {
+  // With a certificate and key it speaks https.
+  LoopbackServer(const std::string& cert = "", const std::string& key = "")
+      : svr_(cert.empty() ? std::make_unique<httplib::Server>()
+                          : std::make_unique<httplib::SSLServer>(cert.c_str(), key.c_str())),
+        scheme_(cert.empty() ? "http" : "https") {
+    svr_->Get("/answer", [this](const httplib::Request& req, httplib::Response& res) {
       lastHeader_ = req.get_header_value("X-Probe");
       res.set_content("hello", "text/plain");
     });
-    svr_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+    svr_->Get("/missing", [](const httplib::Request&, httplib::Response& res) {
       res.status = 404;
       res.set_content("nope", "text/plain");
     });
-    svr_.Get("/image", [](const httplib::Request&, httplib::Response& res) {
+    svr_->Get("/image", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(std::string(100000, 'x'), "image/png");
     });
-    svr_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+    svr_->Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
       ++slowStarted_;
       std::unique_lock<std::mutex> lock(m_);
       cv_.wait_for(lock, std::chrono::seconds(10), [this] { return released_; });
       res.set_content("late", "text/plain");
     });
-    port_ = svr_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { svr_.listen_after_bind(); });
+    port_ = svr_->bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { svr_->listen_after_bind(); });
     // stop() is lost if it runs before the listen loop has started.
-    while (!svr_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!svr_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ~LoopbackServer() {
     {
@@ -55,15 +62,18 @@ class LoopbackServer {
       released_ = true;
     }
     cv_.notify_all();
-    svr_.stop();
+    svr_->stop();
     thread_.join();
   }
-  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  std::string url(const std::string& path) const {
+    return scheme_ + "://127.0.0.1:" + std::to_string(port_) + path;
+  }
   std::string lastHeader() const { return lastHeader_; }
   int slowStarted() const { return slowStarted_; }
 
  private:
-  httplib::Server svr_;
+  std::unique_ptr<httplib::Server> svr_;
+  std::string scheme_;
   int port_ = 0;
   std::thread thread_;
   std::mutex m_;
@@ -72,6 +82,32 @@ class LoopbackServer {
   std::string lastHeader_;
   std::atomic<int> slowStarted_{0};
 };
+
+// A self-signed certificate for 127.0.0.1 and its key, as PEM files.
+bool writeSelfSigned(const std::string& certPath, const std::string& keyPath) {
+  EVP_PKEY* key = EVP_EC_gen("P-256");
+  X509* cert = X509_new();
+  bool ok = key && cert;
+  if (ok) {
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+    X509_gmtime_adj(X509_getm_notBefore(cert), -60);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
+    X509_set_pubkey(cert, key);
+    X509_NAME* name = X509_get_subject_name(cert);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
+                               0);
+    X509_set_issuer_name(cert, name);
+    ok = X509_sign(cert, key, EVP_sha256()) > 0;
+  }
+  FILE* c = ok ? std::fopen(certPath.c_str(), "w") : nullptr;
+  FILE* k = ok ? std::fopen(keyPath.c_str(), "w") : nullptr;
+  ok = c && k && PEM_write_X509(c, cert) && PEM_write_PrivateKey(k, key, nullptr, nullptr, 0, nullptr, nullptr);
+  if (c) std::fclose(c);
+  if (k) std::fclose(k);
+  X509_free(cert);
+  EVP_PKEY_free(key);
+  return ok;
+}
 
 // A loopback port that nothing listens on.
 int closedPort() {
@@ -208,4 +244,18 @@ TEST(QtHttp, CancelledRequestsNeverComplete) {
   EXPECT_FALSE(slowDone);
   EXPECT_FALSE(answeredDone);
   EXPECT_EQ(rig.http.openCount(), 0u);
+}
+
+TEST(QtHttp, AnUntrustedCertificateFailsTheRequest) {
+  QTemporaryDir dir;
+  std::string cert = dir.filePath("cert.pem").toStdString(), key = dir.filePath("key.pem").toStdString();
+  ASSERT_TRUE(writeSelfSigned(cert, key));
+  LoopbackServer server(cert, key);
+  HttpRig rig;
+  auto r = rig.get(get(server.url("/answer")));
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(r->isError);
+  EXPECT_TRUE(r->body.empty());
+  EXPECT_EQ(server.lastHeader(), "");  // the request itself never went out
+  EXPECT_NE(r->errorText.find("SSL"), std::string::npos) << r->errorText;  // refused by the handshake
 }
