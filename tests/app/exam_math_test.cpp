@@ -1,24 +1,15 @@
 // Arithmetic of the test load, stability, calibration check and sink rate tools.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "ToolsPages/CalibrationCheck/calibrationMath.hpp"
 #include "ToolsPages/SinkRate/sinkRateMath.hpp"
 #include "ToolsPages/StabilityTest/stabilityTestMath.hpp"
 #include "ToolsPages/TestLoad/testLoadMath.hpp"
+#include "numberText.hpp"
 
-namespace {
-
-std::string g14(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.14g", v);
-  return buf;
-}
-
-}  // namespace
+using app::plainNumber;
 
 TEST(ExamMath, TestLoadsAndTestWeights) {
   using namespace app::testLoadMath;
@@ -27,16 +18,16 @@ TEST(ExamMath, TestLoadsAndTestWeights) {
     const char *t110, *t125;
   } loads[] = {{1000, "1100", "1250"}, {1234.5, "1357.95", "1543.125"}, {0, "0", "0"}};
   for (auto& c : loads) {
-    EXPECT_EQ(g14(testLoad110(c.c)), c.t110) << c.c;
-    EXPECT_EQ(g14(testLoad125(c.c)), c.t125) << c.c;
+    EXPECT_EQ(plainNumber(testLoad110(c.c)), c.t110) << c.c;
+    EXPECT_EQ(plainNumber(testLoad125(c.c)), c.t125) << c.c;
   }
   struct Weight {
     double c, a, s;
     const char *w110, *w125;
   } weights[] = {{1000, 30, 12.5, "1057.5", "1207.5"}, {100, 100, 20, "-10", "5"}};
   for (auto& w : weights) {
-    EXPECT_EQ(g14(testWeight(testLoad110(w.c), w.a, w.s)), w.w110) << w.c;
-    EXPECT_EQ(g14(testWeight(testLoad125(w.c), w.a, w.s)), w.w125) << w.c;
+    EXPECT_EQ(plainNumber(testWeight(testLoad110(w.c), w.a, w.s)), w.w110) << w.c;
+    EXPECT_EQ(plainNumber(testWeight(testLoad125(w.c), w.a, w.s)), w.w125) << w.c;
   }
 }
 
@@ -46,7 +37,7 @@ TEST(ExamMath, StabilityTakesTheLargerTerm) {
     double p, g;
     const char* load;
   } cases[] = {{1000, 500, "1300"}, {1000, 100, "1250"}, {2000, 500, "2500"}, {0, 0, "0"}, {0, 10, "2"}};
-  for (auto& c : cases) EXPECT_EQ(g14(stabilityTestLoad(c.p, c.g)), c.load) << c.p << " " << c.g;
+  for (auto& c : cases) EXPECT_EQ(plainNumber(stabilityTestLoad(c.p, c.g)), c.load) << c.p << " " << c.g;
 }
 
 TEST(ExamMath, CalibrationVerdicts) {
@@ -82,5 +73,5 @@ TEST(ExamMath, SinkRateRuleChangesAtTwelveMetres) {
     const char* sink;
   } cases[] = {{10, false, "500"}, {12, false, "240"}, {11.99, false, "599.5"}, {10, true, "2000"},
                {12, true, "2400"}, {0, false, "0"},    {0, true, "0"}};
-  for (auto& c : cases) EXPECT_EQ(g14(permissibleSink(c.r, c.timber)), c.sink) << c.r << " " << c.timber;
+  for (auto& c : cases) EXPECT_EQ(plainNumber(permissibleSink(c.r, c.timber)), c.sink) << c.r << " " << c.timber;
 }

@@ -1,13 +1,10 @@
 #include "safetySystemsCheckHelper.hpp"
 
-#include <algorithm>
 #include <cctype>
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
 
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene.hpp"
+#include "numberText.hpp"
 
 namespace app::safetySystemsCheckHelper {
 
@@ -17,47 +14,7 @@ const safetySystemsData::Data& data() { return safetySystemsData::safetySystemsD
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
-// Whole text must be: [sign] (digits [. digits] | . digits) [exponent]
-bool isDecimalNumber(const std::string& s) {
-  size_t i = 0, n = s.size();
-  if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-  size_t digits = 0;
-  while (i < n && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++digits;
-  if (i < n && s[i] == '.') {
-    ++i;
-    while (i < n && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++digits;
-  }
-  if (digits == 0) return false;
-  if (i < n && (s[i] == 'e' || s[i] == 'E')) {
-    ++i;
-    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-    size_t expDigits = 0;
-    while (i < n && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++expDigits;
-    if (expDigits == 0) return false;
-  }
-  return i == n;
-}
-
 constexpr double kNotANumberYear = 2005;
-
-// For a number text out of the double range: too large (true) or too small.
-bool overflows(const std::string& s) {
-  long magnitude = 0;  // decimal exponent of the first significant digit, roughly
-  size_t i = 0;
-  bool seenPoint = false, seenSignificant = false;
-  for (; i < s.size() && s[i] != 'e' && s[i] != 'E'; ++i) {
-    if (s[i] == '.') {
-      seenPoint = true;
-    } else if (!seenSignificant && s[i] == '0') {
-      if (seenPoint) --magnitude;
-    } else {
-      seenSignificant = true;
-      if (!seenPoint) ++magnitude;
-    }
-  }
-  if (i < s.size()) magnitude += std::clamp(std::strtol(s.c_str() + i + 1, nullptr, 10), -1000000L, 1000000L);
-  return magnitude > 0;
-}
 
 double storedYear(const std::string& key) {
   auto v = eng::rt().scenes().getVariable(key);
@@ -86,16 +43,7 @@ double readYear(const std::string& text) {
   size_t b = 0, e = text.size();
   while (b < e && isBlank(text[b])) ++b;
   while (e > b && isBlank(text[e - 1])) --e;
-  std::string core = text.substr(b, e - b);
-  if (!isDecimalNumber(core)) return kNotANumberYear;
-  // from_chars: the same digits whatever locale the desktop runs in.
-  bool negative = core[0] == '-';
-  if (core[0] == '+' || negative) core.erase(0, 1);
-  double value = 0;
-  auto [end, err] = std::from_chars(core.data(), core.data() + core.size(), value);
-  (void)end;
-  if (err == std::errc::result_out_of_range) value = overflows(core) ? HUGE_VAL : 0.0;
-  return negative ? -value : value;
+  return readNumber(text.substr(b, e - b)).value_or(kNotANumberYear);
 }
 
 bool isReinstallation() {

@@ -17,8 +17,8 @@ using safetySystemsData::SafetyStandardVersion;
 using Texts = std::vector<std::string>;
 
 // The deciding year as the check reads a typed year: a decimal number text
-// (blanks around it, a sign, a point and a fraction allowed); anything else
-// counts as 2005.
+// (blanks around it, a sign, a point and a fraction allowed); anything else,
+// a number too large for a double among them, counts as 2005.
 double readYear(const std::string& text);
 
 // True when the stored "isReinstallation", lower-cased, is "yes".

@@ -1,0 +1,99 @@
+// Calibration check calculator: the capacity and radii (page 1), then one
+// verdict per warning window (page 2).
+#include "ToolsPages/CalibrationCheck/calibrationMath.hpp"
+#include "ToolsPages/examLayout.hpp"
+#include "ToolsPages/kit.hpp"
+
+namespace app {
+
+namespace {
+
+using namespace exam;
+
+const char* kPage1 = "ToolsPages.CalibrationCheck.calibrationCheck1";
+const char* kPage2 = "ToolsPages.CalibrationCheck.calibrationCheck2";
+const char* kTitle = "Calibration Check Calculator";
+const std::vector<std::string> kKeys{"ratedCapacity", "testLoadRequired", "maximumHydraulicRadius",
+                                     "warningRadius90", "warningRadius100"};
+
+class Calibration1 : public kit::ToolPage {
+  void create(const eng::SceneEvent&) override {
+    buildFrame(kTitle, [] { kit::goBack("toolsInfoScene", kKeys); }, 14);
+    auto* g = &makeScrollingContent(kit::Scrolling::Locked)->content();
+    double wrap = labelWrap(m.totalWidth);
+    double fx = inputCentreX(m.totalWidth);
+
+    double y = stepHeading(g, 1, false, "Enter values", G().boldedFont, 11, 10) + 10;
+    auto rowC = labelRow(g, "Rated Capacity (kg)", {"at maximum hydraulic radius"}, y, wrap);
+    auto testLoad = textAt(g, "Test load required = 0", kLeft, rowC.bottom + kRowGap, 250, G().font1, 13);
+    y = bottomOf(*textAt(g,
+                         "Remember that the test load is the combination of the test weight and any lifting "
+                         "accessories used.",
+                         kLeft, bottomOf(*testLoad) + 4, 220, G().font1, 7)) +
+        kRowGap;
+    std::vector<kit::StepValue> values;
+    std::weak_ptr<eng::Text> wt = testLoad;
+    values.push_back({kit::newDecimalField(g, fx, rowC.centreY,
+                                           [wt](eng::TextField& f) {
+                                             auto c = kit::readField(f);
+                                             auto t = wt.lock();
+                                             if (c && t) t->setText("Test load required = " +
+                                                                    plainNumber(*c * 1.1) + " kg");
+                                           }),
+                      "ratedCapacity"});
+    struct Radius {
+      const char *label, *key;
+    } radii[] = {{"Maximum hydraulic radius (m)", "maximumHydraulicRadius"},
+                 {"Radius at which the 90% warning occurred (m)", "warningRadius90"},
+                 {"Radius at which the 100% warning/lock out occurred (m)", "warningRadius100"}};
+    for (auto& r : radii) {
+      auto row = labelRow(g, r.label, {}, y, wrap);
+      values.push_back({kit::newDecimalField(g, fx, row.centreY), r.key});
+      y = row.bottom + kRowGap;
+    }
+
+    if (allStored({"ratedCapacity", "maximumHydraulicRadius"})) {
+      kit::restoreStored(values);
+      testLoad->setText("Test load required = " +
+                        kit::storedText(eng::rt().scenes().getVariable("testLoadRequired")) + " kg");
+    }
+
+    addNextButton(g, centreX(), buttonBelow(y - kRowGap), [values] {
+      kit::NextOptions opt;
+      opt.alsoStore = [](const std::vector<double>& v) {
+        eng::rt().scenes().setVariable("testLoadRequired", v[0] * 1.1);
+      };
+      kit::nextStep(values, kPage2, opt);
+    });
+  }
+};
+
+class Calibration2 : public kit::ToolPage {
+  void create(const eng::SceneEvent&) override {
+    buildFrame(kTitle, [] { kit::goBack(kPage1); }, 14);
+    auto* g = &makeScrollingContent(kit::Scrolling::Locked)->content();
+
+    auto v = calibrationMath::verdicts({storedNumber("ratedCapacity"), storedNumber("testLoadRequired"),
+                                        storedNumber("maximumHydraulicRadius"), storedNumber("warningRadius90"),
+                                        storedNumber("warningRadius100")});
+    double y = stepHeading(g, 2, false, "Result", G().boldedFont, 11, 10) + 15;
+    std::pair<const char*, bool> windows[] = {{"90% calibration window (RCI)", v.rciInCalibration},
+                                              {"100% calibration window (RCL)", v.rclInCalibration}};
+    for (auto& [label, inCalibration] : windows) {
+      auto l = textAt(g, label, kLeft, y, 100, G().font1, 13);
+      auto verdict = textAt(g, calibrationMath::verdictText(inCalibration), centreX() - 10, 0, 200, G().font1, 13);
+      verdict->anchorY = 0.5;
+      verdict->y = (topOf(*l) + bottomOf(*l)) / 2;
+      y = bottomOf(*l) + 20;
+    }
+    addRestartButton(g, {.form = kit::RestartForm::B, .x = centreX(), .y = buttonBelow(y), .firstPage = kPage1,
+                         .keys = kKeys});
+  }
+};
+
+}  // namespace
+
+ENG_REGISTER_SCENE("ToolsPages.CalibrationCheck.calibrationCheck1", Calibration1);
+ENG_REGISTER_SCENE("ToolsPages.CalibrationCheck.calibrationCheck2", Calibration2);
+
+}  // namespace app

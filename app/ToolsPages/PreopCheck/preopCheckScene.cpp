@@ -1,0 +1,33 @@
+// Pre-operational checks: the user-details section of the form. Nothing typed
+// is kept, checked or passed on.
+#include "ToolsPages/examLayout.hpp"
+#include "ToolsPages/kit.hpp"
+
+namespace app {
+
+namespace {
+
+using namespace exam;
+
+class PreopCheck1 : public kit::ToolPage {
+  void create(const eng::SceneEvent&) override {
+    buildFrame("Pre-Operational Checks", [] { kit::goBack("toolsInfoScene"); }, 14);
+    auto* g = &makeScrollingContent(kit::Scrolling::Locked)->content();
+
+    double left = centreX() - 120;
+    double y = bottomOf(*textAt(g, "User Details", left, 20, 240, G().boldedFont, 12)) + 10;
+    for (const char* label : {"Operator Name", "Vehicle Registration", "Loader Type"}) {
+      y = bottomOf(*textAt(g, label, left, y, 230, G().font1, 11)) + 4;
+      // The default keyboard: these are names and registrations, not numbers.
+      auto field = eng::TextField::make(g, left + 115, y + 15, 230, 30);
+      field->inputType = "default";
+      y += 30 + 12;
+    }
+  }
+};
+
+}  // namespace
+
+ENG_REGISTER_SCENE("ToolsPages.PreopCheck.preopCheck1", PreopCheck1);
+
+}  // namespace app

@@ -1,0 +1,226 @@
+// The safety systems check: the form (two years and the re-installation
+// answer), the reinstallation comments and the recommendation list.
+#include <cmath>
+
+#include "ToolsPages/SafetySystemsCheck/safetySystemsCheckHelper.hpp"
+#include "ToolsPages/examLayout.hpp"
+#include "ToolsPages/kit.hpp"
+#include "pickerWheel.hpp"
+
+namespace app {
+
+namespace {
+
+using namespace exam;
+namespace helper = safetySystemsCheckHelper;
+
+const char* kForm = "ToolsPages.SafetySystemsCheck.safetySystemsCheck";
+const char* kComments = "ToolsPages.SafetySystemsCheck.safetySystemsCheckReinstallation";
+const char* kResult = "ToolsPages.SafetySystemsCheck.safetySystemsCheckResult";
+const char* kNoRecommendation = "No recommendation is available for the years entered.";
+constexpr double kColumn = 240;
+
+void backToInfo() { kit::goBack("toolsInfoScene"); }
+
+// --- form ----------------------------------------------------------------------------
+
+enum class FieldType { NumberInput, Selector };
+struct FormField {
+  const char* id;
+  const char* fieldTitle;
+  FieldType fieldType;
+};
+const FormField kFields[] = {
+    {"yearOfManufacture", "Year of loader\ncrane manufacture", FieldType::NumberInput},
+    {"yearOfInstallation", "Year of installation", FieldType::NumberInput},
+    {"isReinstallation", "Is this a re-installation?", FieldType::Selector},
+};
+
+// One input of the current visit: its field's id and how to read its answer.
+struct FormInput {
+  std::string id;
+  std::function<std::optional<std::string>()> getInputData;
+};
+
+class SafetyForm : public kit::ToolPage {
+  void create(const eng::SceneEvent&) override {
+    buildFrame("Safety Systems Check", backToInfo, 14);
+    auto* g = &makeScrollingContent(kit::Scrolling::Locked)->content();
+
+    inputs_.clear();
+    double y = 20, lastCentre = 0;
+    for (const auto& f : kFields) {
+      auto title = textAt(g, f.fieldTitle, kLeft, y, 230, G().boldedFont, 11);
+      double centre = (topOf(*title) + bottomOf(*title)) / 2;
+      double inputX = kLeft + 230 - kFieldWidth / 2;
+      if (f.fieldType == FieldType::NumberInput) {
+        // Not a decimal field: whatever the keyboard types stays.
+        auto field = eng::TextField::make(g, inputX, centre, kFieldWidth, kFieldHeight);
+        field->inputType = G().keyboardTypeDecimal;
+        std::weak_ptr<eng::TextField> wf = field;
+        inputs_.push_back({f.id, [wf]() -> std::optional<std::string> {
+                             if (auto fl = wf.lock()) return fl->text();
+                             return std::nullopt;
+                           }});
+      } else {
+        auto selector = SelectorField::make(g, inputX, centre);
+        std::weak_ptr<SelectorField> ws = selector;
+        inputs_.push_back({f.id, [ws]() -> std::optional<std::string> {
+                             if (auto s = ws.lock()) return s->answer();
+                             return std::nullopt;
+                           }});
+      }
+      y = std::max(bottomOf(*title), centre + kFieldHeight / 2) + 18;
+      lastCentre = centre;
+    }
+
+    addNextButton(g, centreX(), lastCentre + 50 + 14.5, [this] { next(); });
+  }
+
+  void onHide() override { inputs_.clear(); }
+
+  void next() {
+    bool complete = true;
+    auto& store = eng::rt().scenes();
+    for (const auto& in : inputs_) {
+      auto answer = in.getInputData();
+      if (!answer || answer->empty()) complete = false;
+      store.setVariable(in.id, answer.value_or(""));
+    }
+    if (!complete) return kit::invalidNumberAlert("Please fill all fields");
+    kit::goForward(helper::isReinstallation() ? kComments : kResult, kit::Mark::None);
+  }
+
+  std::vector<FormInput> inputs_;
+};
+
+// --- reinstallation comments -----------------------------------------------------------
+
+// Stacks texts down a centred column, 5 points apart.
+struct Column {
+  eng::Group* parent;
+  double cx, y;
+  void add(const std::string& s, const std::string& font, double size, const std::string& align = "left") {
+    y = bottomOf(*textCentred(parent, s, cx, y, kColumn, font, size, align)) + 5;
+  }
+};
+
+class ReinstallationComments : public kit::ToolPage {
+  void create(const eng::SceneEvent&) override {
+    buildFrame("Reinstallation comments", backToInfo, 14);
+    auto* g = &makeScrollingContent(kit::Scrolling::Free)->content();
+
+    Column col{g, centreX(), 10};
+    col.add("Reinstallation comments:", G().boldedFont, 15, "center");
+    for (const auto& c : helper::getCaveats()) col.add(c, G().font1, 9);
+    col.add(helper::getConformity().value_or(kNoRecommendation), G().boldedFont, 12, "center");
+    for (const auto& n : helper::getNotes()) col.add(n, G().font1, 9);
+    addNextButton(g, centreX(), col.y + 10 + 14.5, [] { kit::goForward(kResult, kit::Mark::None); });
+  }
+};
+
+// --- recommendation ------------------------------------------------------------------------
+
+const eng::Color kRowBlue{231 / 255.0, 249 / 255.0, 255 / 255.0, 1};
+constexpr double kRestartHeight = 29;
+
+// A thin bar at the list's right edge that shows where the list stands;
+// hidden while everything fits.
+void addScrollBar(eng::Group* parent, const std::shared_ptr<eng::ScrollView>& list) {
+  auto bar = newRect(parent, 0, 0, 3, 0);
+  bar->setFillColor(0, 0, 0, 0.35);
+  bar->anchorY = 0;
+  std::weak_ptr<eng::RectObj> wb = bar;
+  std::weak_ptr<eng::ScrollView> wl = list;
+  auto place = [wb, wl] {
+    auto b = wb.lock();
+    auto l = wl.lock();
+    if (!b || !l) return;
+    double view = l->viewHeight(), total = l->contentHeight();
+    b->isVisible = total > view + 0.5;
+    if (!b->isVisible) return;
+    double h = view * view / total;
+    double range = l->minContentY();  // most negative offset
+    double along = range < 0 ? l->contentY() / range : 0;
+    b->setSize(3, h);
+    b->x = l->x + l->viewWidth() - 3;
+    b->y = l->y + along * (view - h);
+  };
+  place();
+  bar->enterFrameId = eng::rt().addEnterFrame(place, bar);
+}
+
+class Recommendation : public kit::ToolPage {
+  void create(const eng::SceneEvent&) override {
+    buildFrame("Safety Systems Recommendation", backToInfo, 12);
+    double areaTop = bandTop();
+    double areaBottom = m.topSide + G().bottomBarTopY + 2;
+    auto* g = container.get();
+
+    // Lead-in texts, each directly under the one before.
+    double y = areaTop + 10;
+    auto lead = [&](const std::string& s, double size) {
+      y = bottomOf(*textCentred(g, s, m.centerX, y, kColumn, G().boldedFont, size));
+    };
+    const auto* rec = helper::getRecommendationData();
+    if (!rec) {
+      lead(kNoRecommendation, 12);
+    } else if (helper::isReinstallation()) {
+      lead(helper::getReinstallationHint(), 10);
+    } else {
+      if (auto c = helper::getConformity()) lead(*c, 12);
+      for (const auto& n : helper::getNotes()) lead(n, 10);
+      lead(helper::getRequirementsHint(), 10);
+    }
+
+    double listWidth = 0.9 * m.totalWidth;
+    double listHeight = std::abs(areaBottom - 40 - kRestartHeight - y);
+    double listTop = y + 10;
+
+    auto frame = newRect(g, m.centerX, listTop + listHeight / 2, listWidth * 1.02, listHeight * 1.015);
+    frame->setFillColor(0, 0, 0, 0.05);
+
+    eng::ScrollViewOptions o;
+    o.width = listWidth;
+    o.height = listHeight;
+    o.hideBackground = true;
+    o.listener = [](const eng::TouchEvent&) { eng::rt().setKeyboardFocus(nullptr); };
+    auto list = newScrollView(o);
+    list->setAnchor(0, 0);
+    list->x = m.centerX - listWidth / 2;
+    list->y = listTop;
+    g->insert(list);
+
+    std::vector<std::string> rows = helper::getEffects();
+    for (const auto& a : helper::getAdvices()) rows.push_back(a);
+    double rowTop = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      auto rect = list->add(std::make_shared<eng::RectObj>(listWidth, 0));
+      if (i % 2 == 1)
+        rect->fill = kRowBlue;
+      else
+        rect->setFillColor(1);
+      auto text = makeText(&list->content(), rows[i], listWidth / 2, 0, 0.96 * listWidth, 0, G().font1, 12, "center");
+      text->setFillColor(0);
+      double h = text->height() * text->yScale + 10;
+      rect->setSize(listWidth, h);
+      rect->x = listWidth / 2;
+      rect->y = text->y = rowTop + h / 2;
+      rowTop += h;
+    }
+    addScrollBar(g, list);
+
+    // Where the bar rests (it may still be sliding in on the app's first screen).
+    double barTop = m.topSide + G().bottomBarTopY;
+    addRestartButton(g, {.form = kit::RestartForm::D, .x = m.centerX, .y = barTop - 10 - kRestartHeight / 2,
+                         .firstPage = kForm});
+  }
+};
+
+}  // namespace
+
+ENG_REGISTER_SCENE("ToolsPages.SafetySystemsCheck.safetySystemsCheck", SafetyForm);
+ENG_REGISTER_SCENE("ToolsPages.SafetySystemsCheck.safetySystemsCheckReinstallation", ReinstallationComments);
+ENG_REGISTER_SCENE("ToolsPages.SafetySystemsCheck.safetySystemsCheckResult", Recommendation);
+
+}  // namespace app

@@ -1,0 +1,89 @@
+// Sink rate calculator: radius, capacity and the timber-handling answer
+// (page 1), then the permissible sink in one sentence (page 2).
+#include "ToolsPages/SinkRate/sinkRateMath.hpp"
+#include "ToolsPages/examLayout.hpp"
+#include "ToolsPages/kit.hpp"
+#include "pickerWheel.hpp"
+
+namespace app {
+
+namespace {
+
+using namespace exam;
+
+const char* kPage1 = "ToolsPages.SinkRate.sinkRate1";
+const char* kPage2 = "ToolsPages.SinkRate.sinkRate2";
+const char* kTitle = "Sink Rate Calculator";
+const std::vector<std::string> kKeys{"hydraulicRadius", "ratedCapacity", "timberHandling"};
+
+// Shows an answer the way the wheel would: left edge at the label's baseX.
+void showAnswer(eng::Text& label, const std::string& answer) {
+  label.setText(answer);
+  double baseX = label.prop<double>("baseX") ? *label.prop<double>("baseX") : label.x;
+  label.x = baseX + label.anchorX * label.width() * label.xScale;
+}
+
+class SinkRate1 : public kit::ToolPage {
+  void create(const eng::SceneEvent&) override {
+    buildFrame(kTitle, [] { kit::goBack("toolsInfoScene", kKeys); });
+    auto* g = &makeScrollingContent(kit::Scrolling::Locked)->content();
+    double wrap = labelWrap(m.totalWidth);
+    double fx = inputCentreX(m.totalWidth);
+
+    double y = stepHeading(g, 1, false, "Enter values", G().boldedFont, 11, 10) + 10;
+    auto rowR = labelRow(g, "Maximum Hydraulic Radius (m)", {}, y, wrap);
+    y = rowR.bottom + kRowGap;
+    auto rowC = labelRow(g, "Maximum Rated Capacity (kg)", {"at maximum hydraulic outreach"}, y, wrap);
+    y = rowC.bottom + kRowGap;
+    auto rowQ = labelRow(g, "Is the crane a timber handling crane?", {}, y, wrap);
+    y = rowQ.bottom + kRowGap;
+    y = bottomOf(*textAt(g,
+                         "EN 12999 defines a timber handling crane as a: \u201cloader crane specifically designed, "
+                         "manufactured and equipped with a grapple for loading/unloading of unprepared timber "
+                         "(e.g. tree trunks, branches).\u201d",
+                         kLeft, y, 230, G().font1, 7));
+
+    auto radius = kit::newDecimalField(g, fx, rowR.centreY);
+    auto capacity = kit::newDecimalField(g, fx, rowC.centreY);
+    auto timber = SelectorField::make(g, fx, rowQ.centreY);
+
+    if (allStored({"hydraulicRadius", "ratedCapacity"})) {
+      kit::restoreStored({{radius, "hydraulicRadius"}, {capacity, "ratedCapacity"}});
+      if (storedNumber("timberHandling") == 1) showAnswer(*timber->label, "Yes");
+    }
+
+    std::weak_ptr<eng::Text> answer = timber->label;
+    addNextButton(g, centreX(), buttonBelow(y), [radius, capacity, answer] {
+      kit::NextOptions opt;
+      opt.alsoStore = [answer](const std::vector<double>&) {
+        auto label = answer.lock();
+        eng::rt().scenes().setVariable("timberHandling", label && label->text() == "Yes" ? 1 : 0);
+      };
+      kit::nextStep({{radius, "hydraulicRadius"}, {capacity, "ratedCapacity"}}, kPage2, opt);
+    });
+  }
+};
+
+class SinkRate2 : public kit::ToolPage {
+  void create(const eng::SceneEvent&) override {
+    buildFrame(kTitle, [] { kit::goBack(kPage1); });
+    auto* g = &makeScrollingContent(kit::Scrolling::Locked)->content();
+
+    double sink = sinkRateMath::permissibleSink(storedNumber("hydraulicRadius"), storedNumber("timberHandling") == 1);
+    double y = stepHeading(g, 2, false, "Result", G().boldedFont, 11, 10) + 10;
+    auto sentence = textAt(g,
+                           plainNumber(sink) + "mm permissible sink between the boom tip and the ground after a " +
+                               plainNumber(storedNumber("ratedCapacity")) +
+                               "kg load has been suspended at maximum hydraulic radius for 10 minutes.",
+                           kLeft, y, 230, G().font1, 13);
+    addRestartButton(g, {.form = kit::RestartForm::B, .x = centreX(), .y = buttonBelow(bottomOf(*sentence)),
+                         .firstPage = kPage1, .keys = kKeys});
+  }
+};
+
+}  // namespace
+
+ENG_REGISTER_SCENE("ToolsPages.SinkRate.sinkRate1", SinkRate1);
+ENG_REGISTER_SCENE("ToolsPages.SinkRate.sinkRate2", SinkRate2);
+
+}  // namespace app

@@ -1,0 +1,58 @@
+// Stability test load calculator: one page, worked out while the user types;
+// it keeps nothing.
+#include "ToolsPages/StabilityTest/stabilityTestMath.hpp"
+#include "ToolsPages/examLayout.hpp"
+#include "ToolsPages/kit.hpp"
+
+namespace app {
+
+namespace {
+
+using namespace exam;
+
+const char* kZero = "Stability Test Load = 0 kg";
+
+class StabilityTest1 : public kit::ToolPage {
+  void create(const eng::SceneEvent&) override {
+    buildFrame("Stability Test Load Calculator", [] { kit::goBack("toolsInfoScene"); }, 14);
+    auto* g = &makeScrollingContent(kit::Scrolling::Locked)->content();
+    double wrap = labelWrap(m.totalWidth);
+
+    double y = stepHeading(g, 1, false, "Enter values", G().boldedFont, 11, 10) + 10;
+    auto rowP = labelRow(g, "Rated Capacity (kg)", {"at maximum hydraulic radius"}, y, wrap);
+    y = rowP.bottom + kRowGap;
+    auto rowG = labelRow(g, "Boom Tip Weight (kg)",
+                         {"mass of the boom system referred to at the point of load attachment.",
+                          "Obtain figure from the manufacturer"},
+                         y, wrap);
+    auto result = textCentred(g, kZero, centreX(), bottomOf(*rowG.label) + 60, 0, G().font1, 13);
+
+    auto fields = newFieldList();
+    std::weak_ptr<eng::Text> wr = result;
+    auto onEdit = [fields, wr](eng::TextField&) {
+      auto r = wr.lock();
+      if (!r) return;
+      auto v = readAll(fields);
+      r->setText(v ? "Stability Test Load = " +
+                         plainNumber(stabilityTestMath::stabilityTestLoad((*v)[0], (*v)[1])) + " kg"
+                   : kZero);
+    };
+    double fx = inputCentreX(m.totalWidth);
+    fields->push_back(kit::newDecimalField(g, fx, rowP.centreY, onEdit));
+    fields->push_back(kit::newDecimalField(g, fx, rowG.centreY, onEdit));
+
+    auto reset = [fields, wr] {
+      for (auto& w : *fields)
+        if (auto f = w.lock()) f->setText("");
+      if (auto r = wr.lock()) r->setText(kZero);
+    };
+    addRestartButton(g, {.form = kit::RestartForm::C, .x = centreX(), .y = bottomOf(*result) + 40 + 29 / 2.0,
+                         .resetInPlace = reset});
+  }
+};
+
+}  // namespace
+
+ENG_REGISTER_SCENE("ToolsPages.StabilityTest.stabilityTest1", StabilityTest1);
+
+}  // namespace app
