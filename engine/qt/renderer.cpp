@@ -14,6 +14,8 @@ namespace eng::qt {
 namespace {
 constexpr size_t kMaxTexts = 4000;
 constexpr size_t kMaxTints = 512;
+constexpr qsizetype kMaxScaledBytes = 256 << 20;
+constexpr int kMaxScaledPixels = 4096 * 4096;
 
 QRectF boxRect(const Bounds& b) { return QRectF(b.xMin, b.yMin, b.width(), b.height()); }
 
@@ -48,6 +50,8 @@ Renderer::Renderer(const FontRegistry& fonts, Files* files, Log log)
 void Renderer::clearCache() {
   images_.clear();
   tints_.clear();
+  scaled_.clear();
+  scaledBytes_ = 0;
   texts_.clear();
 }
 
@@ -155,7 +159,10 @@ const Renderer::Decoded& Renderer::decoded(const std::string& fullPath, bool may
   d.stamp = stamp;
   QImageReader reader(QString::fromStdString(fullPath));
   QImage img = reader.read();
-  if (!img.isNull()) d.image = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  if (!img.isNull()) {
+    d.image = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    d.image.setDevicePixelRatio(1);  // the reader reads "@2x" names as 2; sizes here are our own
+  }
   return images_[fullPath] = std::move(d);
 }
 
@@ -173,13 +180,13 @@ std::string Renderer::resolve(const Image& img) {
   return base + img.path;
 }
 
-const QImage* Renderer::tinted(const std::string& fullPath, const Color& tint) {
+const QImage* Renderer::tinted(const std::string& fullPath, const Color& tint, std::string& key) {
   bool mayChange = !files_ || fullPath.rfind(files_->resourceDir(), 0) != 0;
   const Decoded& d = decoded(fullPath, mayChange);
   if (d.image.isNull()) return nullptr;
   int r = channel(tint.r), g = channel(tint.g), b = channel(tint.b);
+  key = fullPath + '#' + std::to_string(d.stamp) + '#' + std::to_string((r << 16) | (g << 8) | b);
   if (r == 255 && g == 255 && b == 255) return &d.image;
-  std::string key = fullPath + '#' + std::to_string(d.stamp) + '#' + std::to_string((r << 16) | (g << 8) | b);
   auto it = tints_.find(key);
   if (it != tints_.end()) return &it->second;
   if (tints_.size() > kMaxTints) tints_.clear();
@@ -198,13 +205,38 @@ const QImage* Renderer::tinted(const std::string& fullPath, const Color& tint) {
 void Renderer::drawImage(QPainter& p, const Image& img) {
   QRectF box = boxRect(img.localBox());
   std::string full = resolve(img);
-  const QImage* pic = tinted(full, img.fill);
+  std::string key;
+  const QImage* pic = tinted(full, img.fill, key);
   if (!pic) {
     if (reported_.insert(full).second && log_) log_("Image not found or unreadable: " + img.path);
     drawPlaceholder(p, box);
     return;
   }
   if (img.fill.a < 1) p.setOpacity(p.opacity() * std::clamp(img.fill.a, 0.0, 1.0));
+  // Unrotated images are scaled once to their size on the target and then
+  // copied each frame, which is much cheaper than scaling while drawing.
+  QTransform t = p.worldTransform();
+  if (t.type() <= QTransform::TxScale && t.m11() > 0 && t.m22() > 0) {
+    QRectF dev = t.mapRect(box);
+    QSize size(static_cast<int>(std::lround(dev.width())), static_cast<int>(std::lround(dev.height())));
+    if (size.width() > 0 && size.height() > 0 && size.width() * size.height() <= kMaxScaledPixels) {
+      key += '#' + std::to_string(size.width()) + 'x' + std::to_string(size.height());
+      auto it = scaled_.find(key);
+      if (it == scaled_.end()) {
+        if (scaledBytes_ > kMaxScaledBytes) {
+          scaled_.clear();
+          scaledBytes_ = 0;
+        }
+        it = scaled_.emplace(key, pic->scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)).first;
+        scaledBytes_ += it->second.sizeInBytes();
+      }
+      p.save();
+      p.resetTransform();
+      p.drawImage(QPointF(std::round(dev.left()), std::round(dev.top())), it->second);
+      p.restore();
+      return;
+    }
+  }
   p.drawImage(box, *pic);
 }
 

@@ -56,7 +56,8 @@ class Renderer {
   void drawText(QPainter& p, const Text& t);
   void drawField(QPainter& p, Object& f);
   void drawPlaceholder(QPainter& p, const QRectF& box);
-  const QImage* tinted(const std::string& fullPath, const Color& tint);
+  // The image with its tint, and a key naming that picture for caches.
+  const QImage* tinted(const std::string& fullPath, const Color& tint, std::string& key);
   const Decoded& decoded(const std::string& fullPath, bool mayChange);
   std::string resolve(const Image& img);
   const TextBlock& block(const std::string& text, const std::string& font, double size, double wrap);
@@ -67,6 +68,8 @@ class Renderer {
   double pixelsPerPoint_ = 1;
   std::unordered_map<std::string, Decoded> images_;
   std::unordered_map<std::string, QImage> tints_;
+  std::unordered_map<std::string, QImage> scaled_;  // tinted pictures at their drawn size
+  qsizetype scaledBytes_ = 0;
   std::unordered_map<std::string, TextBlock> texts_;
   std::set<std::string> reported_;
 };
