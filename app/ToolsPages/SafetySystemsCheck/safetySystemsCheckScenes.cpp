@@ -47,7 +47,8 @@ class SafetyForm : public kit::ToolPage {
     buildFrame("Safety Systems Check", backToInfo, 14);
     auto* g = &makeScrollingContent(kit::Scrolling::Locked)->content();
 
-    inputs_.clear();
+    // The inputs of this visit, read by this visit's Next.
+    auto inputs = std::make_shared<std::vector<FormInput>>();
     double y = 20, lastCentre = 0;
     for (const auto& f : kFields) {
       auto title = textAt(g, f.fieldTitle, kLeft, y, 230, G().boldedFont, 11);
@@ -58,14 +59,14 @@ class SafetyForm : public kit::ToolPage {
         auto field = eng::TextField::make(g, inputX, centre, kFieldWidth, kFieldHeight);
         field->inputType = G().keyboardTypeDecimal;
         std::weak_ptr<eng::TextField> wf = field;
-        inputs_.push_back({f.id, [wf]() -> std::optional<std::string> {
+        inputs->push_back({f.id, [wf]() -> std::optional<std::string> {
                              if (auto fl = wf.lock()) return fl->text();
                              return std::nullopt;
                            }});
       } else {
         auto selector = SelectorField::make(g, inputX, centre);
         std::weak_ptr<SelectorField> ws = selector;
-        inputs_.push_back({f.id, [ws]() -> std::optional<std::string> {
+        inputs->push_back({f.id, [ws]() -> std::optional<std::string> {
                              if (auto s = ws.lock()) return s->answer();
                              return std::nullopt;
                            }});
@@ -74,15 +75,13 @@ class SafetyForm : public kit::ToolPage {
       lastCentre = centre;
     }
 
-    addNextButton(g, centreX(), lastCentre + 50 + 14.5, [this] { next(); });
+    addNextButton(g, centreX(), lastCentre + 50 + 14.5, [inputs] { next(*inputs); });
   }
 
-  void onHide() override { inputs_.clear(); }
-
-  void next() {
+  static void next(const std::vector<FormInput>& inputs) {
     bool complete = true;
     auto& store = eng::rt().scenes();
-    for (const auto& in : inputs_) {
+    for (const auto& in : inputs) {
       auto answer = in.getInputData();
       if (!answer || answer->empty()) complete = false;
       store.setVariable(in.id, answer.value_or(""));
@@ -90,8 +89,6 @@ class SafetyForm : public kit::ToolPage {
     if (!complete) return kit::invalidNumberAlert("Please fill all fields");
     kit::goForward(helper::isReinstallation() ? kComments : kResult, kit::Mark::None);
   }
-
-  std::vector<FormInput> inputs_;
 };
 
 // --- reinstallation comments -----------------------------------------------------------
@@ -115,7 +112,7 @@ class ReinstallationComments : public kit::ToolPage {
     for (const auto& c : helper::getCaveats()) col.add(c, G().font1, 9);
     col.add(helper::getConformity().value_or(kNoRecommendation), G().boldedFont, 12, "center");
     for (const auto& n : helper::getNotes()) col.add(n, G().font1, 9);
-    addNextButton(g, centreX(), col.y + 10 + 14.5, [] { kit::goForward(kResult, kit::Mark::None); });
+    addNextButton(g, centreX(), col.y + 29 / 2.0, [] { kit::goForward(kResult, kit::Mark::None); });
   }
 };
 
