@@ -20,6 +20,22 @@ TextPtr topLeftText(Group* parent, const std::string& s, double x, double y, dou
 }
 double bottomOf(const Text& t) { return t.y + t.height() * t.yScale; }
 
+// The bold label lies over the disclaimer's leading spaces. Where the font's
+// spaces are narrower than the label, further spaces keep the two apart.
+std::string disclaimerLead() {
+  std::string lead;
+  auto* measurer = rt().services().text;
+  if (!measurer) return lead;
+  // Texts are laid out at twice their size; spaces are measured before a mark
+  // because a line's trailing spaces take no width.
+  auto width = [&](const std::string& s, const std::string& font) { return measurer->measure(s, font, 20, 0).width; };
+  double label = width("Disclaimer:", G().boldedFont) + 6;
+  double mark = width("x", G().font1);
+  std::string spaces(20, ' ');
+  while (width(spaces + lead + "x", G().font1) - mark < label && lead.size() < 20) lead += ' ';
+  return lead;
+}
+
 class ToolsInfoScene : public Screen {
  public:
   void create(const SceneEvent&) override {
@@ -87,7 +103,7 @@ class ToolsInfoScene : public Screen {
       disclaimerTop = buttonTop + 29 + 20;
     }
 
-    std::string disclaimer = kToolDisclaimer;
+    std::string disclaimer = disclaimerLead() + kToolDisclaimer;
     if (info.title == "Pad Size Calculator") disclaimer += std::string(" ") + kPadSizeDisclaimer;
     auto disclaimerText = topLeftText(c, disclaimer, left, disclaimerTop, 230, G().font1, 10);
     topLeftText(c, "Disclaimer:", left, disclaimerTop, 0, G().boldedFont, 10);

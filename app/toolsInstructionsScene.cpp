@@ -2,6 +2,7 @@
 // documents on the association's site, Start, and on the Ready Reckoner the
 // Quick TM calculator.
 #include <algorithm>
+#include <string_view>
 
 #include "ToolsPages/kit.hpp"
 #include "bottomBar.hpp"
@@ -101,17 +102,19 @@ TextPtr topLeftText(Group* parent, const std::string& s, double x, double y, dou
 }
 double bottomOf(const Object& o) { return o.y + (1 - o.anchorY) * o.height() * o.yScale; }
 
-// Scrolls the view to the bottom of its content over the given time.
-void scrollToBottom(const std::shared_ptr<ScrollView>& sv, double ms) {
+// Scrolls the view towards the bottom of its content over the given time,
+// but no further than the offset `limit` (0 or negative).
+void scrollDown(const std::shared_ptr<ScrollView>& sv, double ms, double limit) {
   double from = sv->contentY(), start = rt().now();
   std::weak_ptr<ScrollView> wk = sv;
   auto id = std::make_shared<int>(0);
   *id = rt().addEnterFrame(
-      [wk, from, start, ms, id] {
+      [wk, from, start, ms, limit, id] {
         auto s = wk.lock();
         if (!s) return;
         double t = std::min(1.0, (rt().now() - start) / ms);
-        s->setContentY(from + (s->minContentY() - from) * t);
+        double to = std::max(s->minContentY(), limit);
+        s->setContentY(from + (to - from) * t);
         if (t >= 1) rt().removeEnterFrame(*id);
       },
       sv);
@@ -207,11 +210,24 @@ class ToolsInstructionsScene : public Screen {
   // The Quick TM calculator under the text; returns the bottom of its Answer row.
   double addQuickTm(const std::shared_ptr<ScrollView>& sv, double textLeft, double textRight, double textBottom) {
     Group* c = &sv->content();
-    bool android = rt().services().device.platform == "android";
-    for (double dotY : {android ? 162.0 : 160.0, android ? 271.0 : 268.0}) {
+    // The bullets of the two notes stand beside the notes' first lines: the
+    // first two indented paragraphs of the text, whose lines are hard-wrapped.
+    std::vector<int> noteLines;
+    int lineCount = 0;
+    std::string previous = "";
+    for (std::string_view rest = kReadyReckonerText;; ++lineCount) {
+      size_t nl = rest.find('\n');
+      std::string line(rest.substr(0, nl));
+      if (line.rfind("   ", 0) == 0 && previous.empty() && noteLines.size() < 2) noteLines.push_back(lineCount);
+      previous = line;
+      if (nl == std::string_view::npos) break;
+      rest.remove_prefix(nl + 1);
+    }
+    double lineHeight = (textBottom - 20) / (lineCount + 1);
+    for (int line : noteLines) {
       auto dot = newImage(c, "IMG/ToolsScene/dot.png", 7, 7);
       dot->x = 23;
-      dot->y = dotY;
+      dot->y = 20 + (line + 0.5) * lineHeight;
     }
     auto heading = topLeftText(c, "Quick TM Calculator", textLeft, textBottom + 16, 0, 16);
     double rowY = bottomOf(*heading) + 10 + 15;
@@ -237,9 +253,12 @@ class ToolsInstructionsScene : public Screen {
       auto r = kit::readField(*radius), t = kit::readField(*capacity);
       a->setText(r && t ? plainNumber(*r * *t) : "None");
     };
-    o.onEvent = [wsv](TextField&, const FieldEvent& ev) {
+    // The rows rise above the keyboard, but the calculator's heading stops at
+    // the top of the view, so the field being edited never leaves the screen.
+    double limit = -heading->y;
+    o.onEvent = [wsv, limit](TextField&, const FieldEvent& ev) {
       if (ev.phase != "began") return;
-      if (auto s = wsv.lock()) scrollToBottom(s, 200);
+      if (auto s = wsv.lock()) scrollDown(s, 200, limit);
     };
     std::weak_ptr<Object> barImage;
     if (bar && bar->numChildren() > 0) barImage = bar->child(0);

@@ -246,13 +246,17 @@ TEST(ToolsInstructions, QuickTmMultipliesAndScrollsToTheBottomWhenEditingBegins)
   EXPECT_EQ(shown(), "None");
 
   auto* sv = static_cast<ScrollView*>(radius->parent()->parent());
-  ASSERT_LT(sv->minContentY(), 0);
-  b->type(radius, "2,5");  // editing begins: a 200 ms scroll to the bottom
+  auto heading = b->findText("Quick TM Calculator");
+  double viewTop = sv->contentBounds().yMin;
+  ASSERT_LT(sv->minContentY(), viewTop - heading->contentBounds().yMin);
+  b->type(radius, "2,5");  // editing begins: a 200 ms scroll down
   b->advance(100);
-  EXPECT_GT(sv->contentY(), sv->minContentY());
   EXPECT_LT(sv->contentY(), 0);
+  EXPECT_GT(heading->contentBounds().yMin, viewTop);
   b->advance(120);
-  EXPECT_DOUBLE_EQ(sv->contentY(), sv->minContentY());
+  // Towards the bottom, until the calculator's heading reaches the top of the view.
+  EXPECT_DOUBLE_EQ(heading->contentBounds().yMin, viewTop);
+  EXPECT_GT(radius->contentBounds().yMin, viewTop);
   EXPECT_EQ(radius->text(), "2.5");
   EXPECT_EQ(shown(), "None");
 

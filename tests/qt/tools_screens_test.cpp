@@ -38,7 +38,9 @@ TEST(QtToolsScreens, EveryScreenDrawsHeaderContentAndBar) {
       {"info-10-end", "toolsInfoScene", nullptr, 10, 400},
       {"instructions-1", "toolsInstructionsScene", nullptr, 1, 0},
       {"instructions-3", "toolsInstructionsScene", nullptr, 3, 0},
-      {"instructions-3-quicktm", "toolsInstructionsScene", nullptr, 3, 360},
+      {"instructions-3-notes", "toolsInstructionsScene", nullptr, 3, 300},
+      {"instructions-3-quicktm", "toolsInstructionsScene", nullptr, 3, 0},
+      {"instructions-3-end", "toolsInstructionsScene", nullptr, 3, 2000},
       {"instructions-5", "toolsInstructionsScene", nullptr, 5, 0},
       {"instructions-5-end", "toolsInstructionsScene", nullptr, 5, 2000},
       {"instructions-10", "toolsInstructionsScene", nullptr, 10, 0},
@@ -64,9 +66,11 @@ TEST(QtToolsScreens, EveryScreenDrawsHeaderContentAndBar) {
     walk(scenes.currentScene()->view);
     ASSERT_TRUE(sv) << s.name;
     sv->setContentY(-s.scrollBy);
-    if (fields.size() == 2) {  // the Quick TM calculator, filled in
+    if (fields.size() == 2 && std::string(s.name) == "instructions-3-quicktm") {  // being filled in
+      fields[0]->userBegin();
       fields[0]->userInput("2.5");
       fields[1]->userInput("4");
+      st.backend->advance(300);
     }
     st.backend->frames(2);
     QImage img = st.backend->renderStage();
