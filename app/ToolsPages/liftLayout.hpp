@@ -34,8 +34,8 @@ inline double bottomOf(const eng::Text& t) { return t.y + shownHeight(t) / 2; }
 inline bool onIos() { return eng::rt().services().device.platformName == "iPhone OS"; }
 
 // Left margin of row labels and the centre of the field at the row's right.
-inline constexpr double kLabelX = 12;
-inline double fieldX(double totalWidth, double fieldWidth = 70) { return totalWidth - 10 - fieldWidth / 2; }
+inline constexpr double kLabelX = 8;
+inline double fieldX(double totalWidth, double fieldWidth = 70) { return totalWidth - 6 - fieldWidth / 2; }
 
 // A step of a tool with free scrolling content (sail effect of wind, sling selector).
 class ScrollStepPage : public kit::ToolPage {
@@ -44,6 +44,11 @@ class ScrollStepPage : public kit::ToolPage {
   eng::Group* openScrolling(const std::string& title, const std::string& backTo) {
     buildFrame(title, [backTo] { kit::goBack(backTo); });
     return &makeScrollingContent(kit::Scrolling::Free)->content();
+  }
+  // A margin under the last content, so that it can scroll clear of the bar.
+  void endMargin(double height = 16) {
+    auto spacer = newRect(&scrollView->content(), centreX(), scrollView->contentHeight() + height / 2, 1, height);
+    spacer->isVisible = false;
   }
   // Left edge of the 230-point text column, centred on the screen.
   double leftColumn() const { return (m.totalWidth - 230) / 2; }

@@ -38,9 +38,28 @@ struct Tool : testing_app::Booted {
     auto f = field(i);
     return f ? f->text() : "<no field>";
   }
+  // Scrolls the page's scroll view, if any, so that o stands in the middle of
+  // the band between header and bar, as a user would before touching it.
+  void reveal(const eng::ObjectPtr& o) {
+    if (!o) return;
+    for (auto* p = o->parent(); p; p = p->parent()) {
+      if (p->kind() != eng::Kind::ScrollView) continue;
+      auto* sv = static_cast<eng::ScrollView*>(p);
+      auto box = sv->localBox();
+      double x0, top, x1, bottom;
+      sv->localToContent(box.xMin, box.yMin, x0, top);
+      sv->localToContent(box.xMax, box.yMax, x1, bottom);
+      double mid = (top + std::min(bottom, app::bottomBarImage()->contentBounds().yMin)) / 2;
+      sv->setContentY(sv->contentY() + mid - o->contentBounds().centerY());
+      h->frame();
+      return;
+    }
+  }
   // Taps the button whose label reads label (its image under the label).
   bool press(const std::string& label) {
-    bool ok = h->tapText(label);
+    auto t = h->findText(label);
+    reveal(t);
+    bool ok = h->tapObject(t);
     h->frame();
     return ok;
   }

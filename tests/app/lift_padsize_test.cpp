@@ -245,10 +245,14 @@ TEST(PadSize, FinalPageBlockShrinksUntilRow4ClearsTheFitLine) {
   double scale = row4->parent()->xScale;
   EXPECT_LT(scale, 1);
   EXPECT_EQ(row4->parent()->yScale, scale);
-  double fitLine = t.g().bottomSide - 60;
+  // Row 4 clears the line 60 points above the screen's bottom, and Restart under it clears the bar.
+  double fitLine = std::min(t.g().bottomSide - 60, t.g().bottomBarTopY - 20 - 29 - 4);
   double bottom = row4->contentBounds().yMax;
   EXPECT_LE(bottom, fitLine);
-  EXPECT_GT(bottom + 70 * 0.01 + 1, fitLine);  // one step less would not have fitted
+  EXPECT_GT(bottom + 286 * 0.01, fitLine);  // one step less would not have fitted
   auto restart = t->findImage("IMG/ToolsScene/emptyButton.png");
   EXPECT_NEAR(restart->contentBounds().yMin, bottom + 20, 1e-9);
+  EXPECT_LT(restart->contentBounds().yMax, t.g().bottomBarTopY);
+  t.press("Restart");
+  EXPECT_EQ(t.scene(), P1);
 }

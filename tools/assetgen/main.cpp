@@ -21,6 +21,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -288,6 +289,27 @@ int drawImages(const json& manifest, const Painter& painter, const QString& out)
   return n;
 }
 
+// Every other *.json beside the manifest adds its images (and palette
+// colours) to it, in name order; one path drawn twice is an error.
+void mergeExtraManifests(json& manifest, const QString& manifestPath) {
+  QFileInfo main(manifestPath);
+  std::set<std::string> paths;
+  for (auto& e : manifest.at("images")) paths.insert(e.at("path").get<std::string>());
+  for (const QFileInfo& f : main.dir().entryInfoList({"*.json"}, QDir::Files, QDir::Name)) {
+    if (f.absoluteFilePath() == main.absoluteFilePath()) continue;
+    std::ifstream in(f.absoluteFilePath().toStdString());
+    auto extra = json::parse(in, nullptr, false);
+    if (extra.is_discarded()) throw std::runtime_error(f.fileName().toStdString() + " does not parse");
+    for (auto& [name, colour] : extra.value("palette", json::object()).items())
+      if (!manifest["palette"].contains(name)) manifest["palette"][name] = colour;
+    for (auto& e : extra.value("images", json::array())) {
+      if (!paths.insert(e.at("path").get<std::string>()).second)
+        throw std::runtime_error(e.at("path").get<std::string>() + " is drawn twice");
+      manifest["images"].push_back(e);
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -305,6 +327,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   try {
+    mergeExtraManifests(manifest, QString::fromLocal8Bit(argv[1]));
     Fonts fonts = loadFonts(manifest, out);
     copyPages(manifest, src, out);
     json palette = manifest.value("palette", json::object());

@@ -14,9 +14,9 @@ class PadSizeCalc2 : public kit::ToolPage {
     const double fx = lift::fieldX(m.totalWidth);
     const auto& G = app::G();
 
-    lift::inkText(g.get(), "Loader Crane Data", centreX(), 20, G.font1, 16, 0.5);
-    lift::inkText(g.get(), "Ma - Gross Lifting Moment:", centreX(), 242, G.font1, 14, 0.5);
-    auto moment = lift::inkText(g.get(), "None", centreX(), 262, G.font1, 14, 0.5);
+    lift::inkText(g.get(), "Loader Crane Data", centreX(), 16, G.font1, 16, 0.5);
+    lift::inkText(g.get(), "Ma - Gross Lifting Moment:", centreX(), 212, G.font1, 14, 0.5);
+    auto moment = lift::inkText(g.get(), "None", centreX(), 231, G.font1, 14, 0.5);
 
     static const char* const labels[] = {"Max. Hyd. Radius (m)", "Rated Capacity @\nMax. Hyd. Radius (kg)",
                                          "Radius of the CoG for\nDead Weight of the Loader (m)",
@@ -33,7 +33,7 @@ class PadSizeCalc2 : public kit::ToolPage {
     };
     std::vector<kit::StepValue> values;
     for (int i = 0; i < 4; ++i) {
-      double y = 60 + 45.0 * i;
+      double y = 50 + 41.0 * i;
       lift::inkText(g.get(), labels[i], lift::kLabelX, y, G.font1, 13);
       auto f = kit::newDecimalField(g.get(), fx, y, [live](eng::TextField&) { live(); });
       fields->push_back(f);
@@ -45,7 +45,7 @@ class PadSizeCalc2 : public kit::ToolPage {
     next.alsoStore = [](const std::vector<double>& v) {
       eng::rt().scenes().setVariable(kMoment, grossMoment(v[0], v[1], v[2], v[3]));
     };
-    addNextButton(g.get(), centreX(), 305, [values, next] { kit::nextStep(values, kPage3, next); });
+    addNextButton(g.get(), centreX(), 270, [values, next] { kit::nextStep(values, kPage3, next); });
   }
 };
 

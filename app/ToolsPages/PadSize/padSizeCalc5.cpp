@@ -14,6 +14,7 @@ constexpr double kRowGap = 70;
 constexpr double kFirstLine = 46.5;  // label line of row 1 below the block's top
 constexpr double kPictureX = 60;     // picture centres, right of the screen's centre
 constexpr double kMinScale = 0.1;    // the fit never shrinks the block further
+constexpr double kRestartGap = 20, kRestartHeight = 29;
 
 class PadSizeCalc5 : public kit::ToolPage {
   void create(const eng::SceneEvent&) override {
@@ -22,7 +23,8 @@ class PadSizeCalc5 : public kit::ToolPage {
     buildFrame(kTitle, [aux] { kit::goBack(aux ? kPage6 : kPage4); });
     auto g = makeFixedContent();
     const auto& G = app::G();
-    auto heading = lift::inkText(g.get(), "Minimum Pad Measurements", centreX(), 16, G.font1, 16, 0.5, 200, "center");
+    auto heading = lift::inkText(g.get(), "Minimum Pad Measurements", centreX(), 0, G.font1, 16, 0.5, 200, "center");
+    lift::setTop(*heading, 8);
 
     double fm = storedNumber(eng::rt().scenes().getVariable("padcalc4f1"));
     Pad crane = padFor(fm / in.GBP);
@@ -57,7 +59,10 @@ class PadSizeCalc5 : public kit::ToolPage {
 
     const double top = lift::bottomOf(*heading) + 15;
     block->y = top;
-    const double fitLine = m.bottomSide - 60 - headerBottom();
+    // The fit line also keeps Restart (20 points under row 4, 29 high) clear of the bar,
+    // which the line 60 points above the screen's bottom alone does not.
+    const double fitLine =
+        std::min(m.bottomSide - 60, G.bottomBarTopY - kRestartGap - kRestartHeight - 4) - headerBottom();
     auto row4Bottom = [&] { return rows[3].picture->contentBounds().yMax - headerBottom(); };
     for (int step = 0; step < 20000 && row4Bottom() > fitLine && block->xScale - 0.01 >= kMinScale; ++step) {
       block->xScale -= 0.01;
@@ -65,7 +70,7 @@ class PadSizeCalc5 : public kit::ToolPage {
       block->y = top;
     }
 
-    addRestartButton(g.get(), {.form = kit::RestartForm::A, .x = centreX(), .y = row4Bottom() + 20 + 14.5, .firstPage = kPage1});
+    addRestartButton(g.get(), {.form = kit::RestartForm::A, .x = centreX(), .y = row4Bottom() + kRestartGap + kRestartHeight / 2, .firstPage = kPage1});
 
     if (!aux) {
       for (int i : {1, 3})

@@ -1,0 +1,16 @@
+// Lift plan preparation: the contract-lift verdict.
+#include "ToolsPages/LiftPlan/liftPlanScenes.hpp"
+
+namespace app::liftPlan {
+namespace {
+
+class LiftContractLiftResult : public ResultPage {
+ public:
+  LiftContractLiftResult()
+      : ResultPage(contractLiftTitle, &contractLiftResults, "contractLiftResult", kContractQuestions) {}
+};
+
+ENG_REGISTER_SCENE("ToolsPages.LiftPlan.liftContractLiftResult", LiftContractLiftResult);
+
+}  // namespace
+}  // namespace app::liftPlan

@@ -1,0 +1,34 @@
+// Lift plan preparation: the start page that offers the two questionnaires.
+#include "ToolsPages/LiftPlan/liftPlanScenes.hpp"
+#include "ToolsPages/liftLayout.hpp"
+
+namespace app::liftPlan {
+namespace {
+
+class LiftFirstChoice : public kit::ToolPage {
+  void create(const eng::SceneEvent&) override {
+    buildFrame(kTitle, [] { kit::goBack("toolsInfoScene"); }, 15, kit::Background::Plain);
+    auto g = makeFixedContent();
+    auto intro = lift::inkText(g.get(), "Please tap on either of the\n buttons below and answer\n each question in turn.",
+                               centreX(), 0, G().font1, 14, 0.5, 0, "center");
+    lift::setTop(*intro, 20);
+    double y = lift::bottomOf(*intro) + 25 + 14.5;
+    kit::ButtonOptions b;
+    b.width = 252;
+    b.labelSize = 15;
+    b.x = centreX();
+    b.y = y;
+    b.label = "Is it a Contract Lift?";
+    b.onRelease = [] { kit::goForward(kContractQuestions); };
+    kit::newToolButton(g.get(), b);
+    b.y = y + 29 + 15;
+    b.label = "Contract Lift - Site Visit Required?";
+    b.onRelease = [] { kit::goForward(kSiteVisitQuestions); };
+    kit::newToolButton(g.get(), b);
+  }
+};
+
+ENG_REGISTER_SCENE("ToolsPages.LiftPlan.liftFirstChoice", LiftFirstChoice);
+
+}  // namespace
+}  // namespace app::liftPlan

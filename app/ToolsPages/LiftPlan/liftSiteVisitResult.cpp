@@ -1,0 +1,15 @@
+// Lift plan preparation: the site-visit verdict.
+#include "ToolsPages/LiftPlan/liftPlanScenes.hpp"
+
+namespace app::liftPlan {
+namespace {
+
+class LiftSiteVisitResult : public ResultPage {
+ public:
+  LiftSiteVisitResult() : ResultPage(siteVisitTitle, &siteVisitResults, "siteVisitResult", kSiteVisitQuestions) {}
+};
+
+ENG_REGISTER_SCENE("ToolsPages.LiftPlan.liftSiteVisitResult", LiftSiteVisitResult);
+
+}  // namespace
+}  // namespace app::liftPlan

@@ -1,0 +1,45 @@
+// Ready reckoner: approximate load on one stabiliser from the crane class and the span.
+#include "ToolsPages/ReadyReckoner/readyReckonerMath.hpp"
+#include "ToolsPages/kit.hpp"
+#include "ToolsPages/liftLayout.hpp"
+
+namespace app::readyReckoner {
+namespace {
+
+class ReadyReckonerCalc : public kit::ToolPage {
+  void create(const eng::SceneEvent&) override {
+    buildFrame("Ready Reckoner", [] { kit::goBack("toolsInfoScene"); });
+    auto g = makeFixedContent();
+    const double fx = lift::fieldX(m.totalWidth);
+    const auto& G = app::G();
+
+    lift::inkText(g.get(), "Crane Class (tm):", lift::kLabelX, 35, G.font1, 13);
+    auto cls = kit::newDecimalField(g.get(), fx, 35);
+    auto spanLabel = lift::inkText(g.get(), "Stabiliser Span (m):", lift::kLabelX, 0, G.font1, 13);
+    lift::setTop(*spanLabel, 70);
+    auto note = lift::inkText(g.get(), "Centre leg to centre leg", lift::kLabelX, 0, G.font1, 10);
+    lift::setTop(*note, lift::bottomOf(*spanLabel) + 1);
+    double spanY = (70 + lift::bottomOf(*note)) / 2;
+    auto span = kit::newDecimalField(g.get(), fx, spanY);
+
+    auto result = lift::inkText(g.get(), "", centreX(), spanY + 50 + 29 + 35, G.font1, 22, 0.5);
+    std::weak_ptr<eng::TextField> wc = cls, ws = span;
+    std::weak_ptr<eng::Text> wr = result;
+    addNextButton(
+        g.get(), centreX(), spanY + 50 + 14.5,
+        [wc, ws, wr] {
+          auto c = wc.lock();
+          auto s = ws.lock();
+          auto r = wr.lock();
+          if (!c || !s || !r) return;
+          auto C = kit::readField(*c), S = kit::readField(*s);
+          r->setText(C && S ? "Result: " + formatTwoDecimals(stabiliserLoad(*C, *S)) + " kN" : "");
+        },
+        "Submit");
+  }
+};
+
+ENG_REGISTER_SCENE("ToolsPages.ReadyReckoner.readyReckonerCalc", ReadyReckonerCalc);
+
+}  // namespace
+}  // namespace app::readyReckoner

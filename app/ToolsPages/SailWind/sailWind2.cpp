@@ -1,0 +1,49 @@
+// Sail effect of wind, step 2: load, sail area and the maximum operating wind speed.
+#include "ToolsPages/SailWind/sailWindScenes.hpp"
+#include "ToolsPages/kit.hpp"
+#include "ToolsPages/liftLayout.hpp"
+
+namespace app::sailWind {
+namespace {
+
+class SailWind2 : public lift::ScrollStepPage {
+  void create(const eng::SceneEvent&) override {
+    auto* c = openScrolling(kTitle, kStep1);
+    const double left = leftColumn();
+    const double fx = left + 230 - 35;
+    double y = addStepHeading(c, 2, "Enter values.", left, 12) + 14;
+
+    struct Row {
+      const char* label;
+      const char* note;
+      const char* key;
+    };
+    static const Row rows[] = {{"Load (tonnes)", "including load attachments", kMass},
+                               {"Sail Area of Load (m\u00b2)", nullptr, kSailArea},
+                               {"Max. Operating Wind\nSpeed (m/s)", "as published by the loader crane manufacturer",
+                                kMaxSpeed}};
+    std::vector<kit::StepValue> values;
+    for (const auto& r : rows) {
+      auto label = lift::inkText(c, r.label, left, 0, G().font1, 11);
+      lift::setTop(*label, y);
+      double bottom = lift::bottomOf(*label);
+      if (r.note) {
+        auto note = lift::inkText(c, r.note, left, 0, G().font1, 10, 0, fx - 35 - 6 - left);
+        lift::setTop(*note, bottom + 1);
+        bottom = lift::bottomOf(*note);
+      }
+      auto f = kit::newDecimalField(c, fx, (y + bottom) / 2);
+      clip(f);
+      values.push_back({f, r.key});
+      y = std::max(bottom, f->y + 15) + 14;
+    }
+    kit::restoreFromNext(values, kStep3);
+    addNextButton(c, centreX(), y + 10 + 14.5, [values] { kit::nextStep(values, kStep3); });
+    endMargin();
+  }
+};
+
+ENG_REGISTER_SCENE("ToolsPages.SailWind.sailWind2", SailWind2);
+
+}  // namespace
+}  // namespace app::sailWind

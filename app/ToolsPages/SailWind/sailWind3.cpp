@@ -1,0 +1,50 @@
+// Sail effect of wind, step 3: the permissible operating wind speed.
+#include "ToolsPages/SailWind/sailWindMath.hpp"
+#include "ToolsPages/SailWind/sailWindScenes.hpp"
+#include "ToolsPages/kit.hpp"
+#include "ToolsPages/liftLayout.hpp"
+
+namespace app::sailWind {
+namespace {
+
+double stored(const char* key) {
+  auto v = eng::rt().scenes().getVariable(key);
+  return v.is_number() ? v.get<double>() : 0;
+}
+
+class SailWind3 : public lift::ScrollStepPage {
+  void create(const eng::SceneEvent&) override {
+    auto* c = openScrolling(kTitle, kStep2);
+    auto sv = scrollView;
+    double v = permissibleSpeed(stored(kMass), stored(kSailArea), stored(kCw), stored(kMaxSpeed));
+
+    auto heading = lift::inkText(c, "Permissible operating wind speed, allowing for the sail effect:", centreX(), 0,
+                                 G().boldedFont, 16, 0.5, 230, "center");
+    lift::setTop(*heading, 14);
+    auto figure = lift::inkText(c, plainNumber(v) + " m/s", centreX(), 0, G().boldedFont, 24, 0.5, 230, "center");
+    figure->setFillColor(kResultR, kResultG, kResultB);
+    lift::setTop(*figure, lift::bottomOf(*heading) + 12);
+    double y = lift::bottomOf(*figure) + 12;
+    for (const char* note :
+         {"To safely proceed with the lifting operation, the established / actual wind speed must not exceed the "
+          "above figure.",
+          "Proceed to the following page if the load is being lifted more than 10 metres above the ground."}) {
+      auto t = lift::inkText(c, note, centreX(), 0, G().font1, 10, 0.5, 230, "center");
+      lift::setTop(*t, y);
+      y = lift::bottomOf(*t) + 10;
+    }
+    kit::ButtonOptions b;
+    b.x = centreX();
+    b.y = y + 8 + 14.5;
+    b.labelSize = 15;
+    b.onRelease = [] { kit::goForward(kStep4); };
+    b.handOverTo = sv;
+    kit::newToolButton(c, b);
+    endMargin();
+  }
+};
+
+ENG_REGISTER_SCENE("ToolsPages.SailWind.sailWind3", SailWind3);
+
+}  // namespace
+}  // namespace app::sailWind

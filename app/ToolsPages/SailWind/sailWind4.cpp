@@ -1,0 +1,71 @@
+// Sail effect of wind, step 4: an actual wind speed corrected for the height of the load.
+#include "ToolsPages/SailWind/sailWindMath.hpp"
+#include "ToolsPages/SailWind/sailWindScenes.hpp"
+#include "ToolsPages/kit.hpp"
+#include "ToolsPages/liftLayout.hpp"
+
+namespace app::sailWind {
+namespace {
+
+constexpr const char* kIntro =
+    "Wind speeds taken from a weather forecast, an anemometer or the Beaufort scale must be multiplied by the height "
+    "speed multiplier to allow for the height of the load when it is lifted more than 10 metres above the ground.";
+constexpr const char* kWarning =
+    "To proceed safely with the lifting operation, the revised wind speed figure must not exceed the permissible "
+    "operating wind speed, allowing for the sail effect, that was found on the previous page.";
+
+class SailWind4 : public lift::ScrollStepPage {
+  void create(const eng::SceneEvent&) override {
+    auto* c = openScrolling(kTitle, kStep3);
+    const double left = leftColumn();
+    const double fx = left + 230 - 35;
+
+    auto heading =
+        lift::inkText(c, "Height Speed Multiplier", centreX(), 0, G().boldedFont, 16, 0.5, 230, "center");
+    lift::setTop(*heading, 14);
+    auto intro = lift::inkText(c, kIntro, centreX(), 0, G().font1, 11, 0.5, 230, "center");
+    lift::setTop(*intro, lift::bottomOf(*heading) + 8);
+
+    double y = lift::bottomOf(*intro) + 12 + 15;
+    auto fields = std::make_shared<std::vector<std::weak_ptr<eng::TextField>>>();
+    struct Block {
+      std::weak_ptr<eng::Text> heading, value, warning;
+    };
+    auto block = std::make_shared<Block>();
+    auto live = [fields, block] {
+      auto w = (*fields)[0].lock(), h = (*fields)[1].lock();
+      auto bh = block->heading.lock(), bv = block->value.lock(), bw = block->warning.lock();
+      if (!w || !h || !bh || !bv || !bw) return;
+      auto wv = readNumber(w->text()), hv = readNumber(h->text());
+      std::optional<double> revised;
+      if (wv && hv) revised = revisedSpeed(*wv, *hv);
+      if (revised) bv->setText(plainNumber(*revised) + " m/s");
+      bh->isVisible = bv->isVisible = bw->isVisible = revised.has_value();
+    };
+    for (const char* label : {"Actual Wind Speed (m/s)", "Height Above Ground (m)"}) {
+      lift::inkText(c, label, left, y, G().font1, 11);
+      auto f = kit::newDecimalField(c, fx, y, [live](eng::TextField&) { live(); });
+      clip(f);
+      fields->push_back(f);
+      y += 42;
+    }
+
+    auto bh = lift::inkText(c, "Revised wind speed figure, taking height above ground into consideration", centreX(),
+                            0, G().boldedFont, 15, 0.5, 230, "center");
+    lift::setTop(*bh, y - 42 + 15 + 12);
+    auto bv = lift::inkText(c, "", centreX(), 0, G().boldedFont, 20, 0.5, 230, "center");
+    bv->setFillColor(kResultR, kResultG, kResultB);
+    bv->y = lift::bottomOf(*bh) + 8 + 12;
+    auto bw = lift::inkText(c, kWarning, centreX(), 0, G().font1, 10, 0.5, 230, "center");
+    lift::setTop(*bw, bv->y + 12 + 8);
+    bh->isVisible = bv->isVisible = bw->isVisible = false;
+    *block = {bh, bv, bw};
+
+    addRestartOverStrip(c, lift::bottomOf(*bw), 100, kStep1);
+  }
+};
+
+ENG_REGISTER_SCENE("ToolsPages.SailWind.sailWind4", SailWind4);
+
+}  // namespace
+}  // namespace app::sailWind

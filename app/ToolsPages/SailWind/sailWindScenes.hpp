@@ -1,0 +1,20 @@
+// Scene names and store keys of the sail effect of wind calculator.
+#pragma once
+
+namespace app::sailWind {
+
+inline constexpr const char* kStep1 = "ToolsPages.SailWind.sailWind1";
+inline constexpr const char* kStep2 = "ToolsPages.SailWind.sailWind2";
+inline constexpr const char* kStep3 = "ToolsPages.SailWind.sailWind3";
+inline constexpr const char* kStep4 = "ToolsPages.SailWind.sailWind4";
+inline constexpr const char* kTitle = "Sail Effect of Wind";
+
+inline constexpr const char* kCw = "sailWind1";
+inline constexpr const char* kMass = "sailWind2";
+inline constexpr const char* kSailArea = "sailWind3";
+inline constexpr const char* kMaxSpeed = "sailWind4";
+
+// Dark blue of the result figures.
+inline constexpr double kResultR = 4 / 255.0, kResultG = 4 / 255.0, kResultB = 79 / 255.0;
+
+}  // namespace app::sailWind

@@ -1,0 +1,54 @@
+// Sling selector, step 4: minimum capacity per sling by the uniform load method.
+#include "ToolsPages/SlingerSelector/slingerDiagram.hpp"
+#include "ToolsPages/SlingerSelector/slingerMath.hpp"
+
+namespace app::slinger {
+namespace {
+
+class SlingerSelector4 : public lift::ScrollStepPage {
+  void create(const eng::SceneEvent&) override {
+    auto* c = openScrolling(kTitle, kStep3);
+    const double left = leftColumn();
+    double y = addStepHeading(c, 4,
+                              "Calculates the capacity of sling required based on the Uniform Load method. Enter the "
+                              "load weight (in tonnes) in the blue box.",
+                              left, 12);
+    auto nb = lift::inkText(c,
+                            "N.B. This assumes four equal leg lengths, an included angle of equal to or less than "
+                            "90\u00b0, and a straight attachment method, e.g. further derates are required if a choke "
+                            "hitch is used.",
+                            left, 0, G().boldedFont, 11, 0, 230);
+    lift::setTop(*nb, y + 6);
+
+    Diagram d(c, "IMG/ToolsScene/slingerPic4.png", 180, 120, centreX(), lift::bottomOf(*nb) + 24);
+    auto le90 = d.value("\u2264 90\u00b0", -2, -51, 10, 1);
+
+    double rowY = d.bottom() + 24;
+    auto addRow = [&](const char* label) {
+      lift::inkText(c, label, left, rowY, G().font1, 11);
+      auto v = lift::inkText(c, "", left + 230, rowY, G().boldedFont, 11, 1);
+      rowY += 36;
+      return v;
+    };
+    auto perSling = addRow("Minimum required\ncapacity per sling (t)");
+    auto choked = addRow("Minimum capacity per\nsling if choked (t)");
+    std::weak_ptr<eng::Text> wp = perSling, wc = choked;
+    auto load = d.field(-16, 38, 60, 20, [wp, wc](eng::TextField& f) {
+      auto p = wp.lock(), ch = wc.lock();
+      auto W = readNumber(f.text());
+      if (!p || !ch || !W) return;
+      p->setText(formatTwoDecimals(capacityPerSling(*W)));
+      auto shown = readNumber(p->text());
+      ch->setText(shown ? formatTwoDecimals(chokedCapacity(*shown)) : kNoNumberText);
+    }, false);
+    clip(load);
+    clip(le90);
+
+    addRestartOverStrip(c, rowY - 36 + 18, 50, kStep1);
+  }
+};
+
+ENG_REGISTER_SCENE("ToolsPages.SlingerSelector.slingerSelector4", SlingerSelector4);
+
+}  // namespace
+}  // namespace app::slinger
