@@ -16,6 +16,8 @@
 namespace app {
 
 using Json = nlohmann::json;
+struct SaveStore;        // the saved-data table (pindleLib_store.cpp)
+struct WebServiceState;  // the server client's request slot (webService.cpp)
 class OverlayWheel;
 
 // One page of the article and FAQ pages' stack of local HTML pages.
@@ -70,6 +72,9 @@ struct Globals {
   bool textWrapperInstalled = false;
   std::weak_ptr<eng::Group> backButton;  // the library's back: last back or home corner button
   std::vector<std::weak_ptr<eng::Group>> barButtons;
+  // Module state of the saved-data store and of the server client.
+  std::shared_ptr<SaveStore> saveStore;
+  std::shared_ptr<WebServiceState> webService;
   // The picker wheel that is open (or one already removed); at most one.
   std::shared_ptr<OverlayWheel> picker;
 };

@@ -1,10 +1,85 @@
-#include "sectionStub.hpp"
+// The settings screen: the user name and password, entered once; Done logs in.
+#include "bottomBar.hpp"
+#include "pindleLib_store.hpp"
+#include "skeleton.hpp"
+#include "webService.hpp"
 
 namespace app {
 namespace {
-struct SettingsScene : SectionStub {
-  SettingsScene() : SectionStub({.title = "Settings", .left = Left::Home}) {}
+
+using namespace eng;
+
+constexpr const char* kIntro =
+    "Please enter your OSKRA Member or Instructor username and password in order to access the restricted areas "
+    "of this App. You will only need to enter these details once, after which your settings will be saved for "
+    "future use.";
+
+class SettingsScene : public Screen {
+ public:
+  void create(const SceneEvent&) override {
+    makeContainer();
+    addBackground(true);
+    makeHeader("Settings");
+    addHomeButton();
+    addRightButton("IMG/SettingsScene/doneButton.png", 38, 14, [this] { done(); });
+    placeHeader();
+    addBottomBar();
+    buildContent();
+  }
+
+ private:
+  void buildContent() {
+    changePage("home");
+    content = newGroup(container.get());
+    content->debugName = "content";
+    double left = m.leftSide + 12, right = m.rightSide - 12;
+
+    auto intro = makeText(content.get(), kIntro, left, headerBottom() + 12, m.totalWidth - 24, 0, G().font1, 12);
+    intro->anchorX = 0;
+    intro->anchorY = 0;
+    intro->setFillColor(0);
+
+    double y = intro->contentBounds().yMax + 30;
+    auto user = fieldRow("Username", left, right, y);
+    user->setText(pindleLib::savedUserName());
+    y += 42;
+    auto password = fieldRow("Password", left, right, y);
+    password->isSecure = true;
+    password->setText(pindleLib::getSavedPassword().value_or(""));
+    user_ = user;
+    password_ = password;
+
+    auto link = makeText(content.get(), "Forgotten your password?", left, y + 36, 0, 0, G().font1, 10);
+    link->anchorX = 0;
+    link->setFillColor(10 / 255.0, 100 / 255.0, 1);
+    link->touch = [](const TouchEvent& ev) {
+      if (ev.phase == TouchPhase::Began) gotoScene("lostPasswordScene");
+      return true;
+    };
+  }
+
+  std::shared_ptr<TextField> fieldRow(const std::string& label, double left, double right, double y) {
+    auto t = makeText(content.get(), label, left, y, 0, 0, G().font1, 13);
+    t->anchorX = 0;
+    t->setFillColor(0.1);
+    return TextField::make(content.get(), right - 75, y, 150, 30);
+  }
+
+  void done() {
+    auto u = user_.lock();
+    auto p = password_.lock();
+    if (u && p && !u->text().empty() && !p->text().empty()) {
+      rt().print("done");
+      webService::initiateLogin(u->text(), p->text());
+    } else if (auto* alerts = rt().services().alerts) {
+      alerts->show("Error", "Please input valid informations.", {"Ok"}, nullptr);
+    }
+  }
+
+  std::weak_ptr<TextField> user_, password_;
 };
+
 ENG_REGISTER_SCENE("settingsScene", SettingsScene);
+
 }  // namespace
 }  // namespace app

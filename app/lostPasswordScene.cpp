@@ -1,0 +1,57 @@
+// The lost-password screen: sends a typed e-mail address to the password reset.
+#include "skeleton.hpp"
+#include "webService.hpp"
+
+namespace app {
+namespace {
+
+using namespace eng;
+
+class LostPasswordScene : public Screen {
+ public:
+  void create(const SceneEvent&) override {
+    makeContainer();
+    addBackground(true);
+    makeHeader("Lost Password");
+    addBackButton([] { gotoScene("settingsScene"); }, 20, 17);
+    placeHeader();
+    addBottomBar();
+
+    content = newGroup(container.get());
+    content->debugName = "content";
+    double y = headerBottom() + 40;
+    auto label = makeText(content.get(), "Email", m.leftSide + 12, y, 0, 0, G().font1, 13);
+    label->anchorX = 0;
+    label->setFillColor(0.1);
+    auto field = TextField::make(content.get(), m.centerX, y, 150, 30);
+    field->inputType = "default";
+    std::weak_ptr<TextField> weak = field;
+
+    pindleLib::LabelButtonOptions o;
+    o.image = "IMG/ToolsScene/emptyButtonSmall.png";
+    o.width = 112;
+    o.height = 29;
+    o.text = "Submit";
+    o.font = G().font1;
+    o.fontSize = 15;
+    o.x = m.centerX;
+    o.y = y + 15 + 10 + 29.0 / 2;
+    o.onRelease = [weak] {
+      auto f = weak.lock();
+      if (!f) return;
+      // Spaces count as an address; the server judges the rest.
+      if (f->text().empty()) {
+        if (auto* alerts = rt().services().alerts)
+          alerts->show("Error", "Input a correct email address.", {"Ok"}, nullptr);
+        return;
+      }
+      webService::lostPassword(f->text());
+    };
+    pindleLib::newLabelButton(content.get(), o);
+  }
+};
+
+ENG_REGISTER_SCENE("lostPasswordScene", LostPasswordScene);
+
+}  // namespace
+}  // namespace app

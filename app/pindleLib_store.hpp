@@ -1,0 +1,50 @@
+// The saved-data store of the UI library: one JSON table in "savedData.json"
+// in the documents folder, read at most once a run, and the two secrets (the
+// password and the login token), which live in the platform's credential
+// store and never in the file.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace pindleLib {
+
+using Json = nlohmann::json;
+
+// The value stored under key, or null when nothing is.
+Json getSaveValue(const std::string& key);
+// Stores value under key (null removes the key) and returns what is stored
+// now. With write the whole table is written to the file at once.
+Json setSaveValue(const std::string& key, const Json& value, bool write = false);
+
+std::optional<std::string> getSavedPassword();
+void setSavedPassword(const std::optional<std::string>& password);  // nullopt removes it
+std::optional<std::string> getSavedToken();
+void setSavedToken(const std::optional<std::string>& token);
+
+// The user name of the saved "userDetails", or the empty text.
+std::string savedUserName();
+
+// The access gates over the saved user record.
+bool hasMemberAccess();
+bool hasInstructorAccess();
+
+// A server value read as a number: numbers as they are, texts that hold a
+// decimal number by their value, anything else 0.
+double numericValue(const Json& v);
+
+// Decodes the content of the saved-data file: an object, or an empty table
+// for anything else. Never throws.
+Json decodeSaveTable(const std::string& content);
+
+namespace testing {
+// Replaces the low-level write of the saved-data file (fd, bytes, count),
+// so a test can make a write fail part-way. An empty function restores it.
+void setWriteHook(std::function<long(int, const char*, std::size_t)> hook);
+}  // namespace testing
+
+}  // namespace pindleLib

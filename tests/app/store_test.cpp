@@ -1,0 +1,190 @@
+// The saved-data store, its clean-up of old files, its atomic write and the
+// two access gates.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app_fixture.hpp"
+#include "pindleLib_store.hpp"
+#include "webService.hpp"
+
+using namespace eng;
+using Json = nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The app on a documents folder that outlives it, so a test can restart.
+struct AppRun {
+  explicit AppRun(const std::string& docs) {
+    headless::HeadlessOptions o;
+    o.device = testing_app::simulatorDevice();
+    o.documentsDir = docs;
+    h = std::make_unique<headless::Headless>(o);
+    a = std::make_unique<app::App>(h->runtime());
+    a->start();
+    h->frame();
+  }
+  ~AppRun() {
+    a.reset();
+    h.reset();
+  }
+  std::unique_ptr<headless::Headless> h;
+  std::unique_ptr<app::App> a;
+};
+
+struct Docs {
+  std::string dir = headless::makeTempDir("oskra-store");
+  ~Docs() { fs::remove_all(dir); }
+  std::string file() const { return dir + "/savedData.json"; }
+  void write(const std::string& text) const { std::ofstream(file(), std::ios::trunc) << text; }
+  std::string read() const {
+    std::ifstream in(file());
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  Json json() const { return Json::parse(read(), nullptr, false); }
+};
+
+}  // namespace
+
+TEST(SavedData, ReadOnceAndKeysNeverSet) {
+  Docs d;
+  d.write(R"({"MBSearchData":{"company":"Crane"}})");
+  AppRun r(d.dir);
+  EXPECT_TRUE(pindleLib::getSaveValue("TPSearchData").is_null());
+  // The file is read at most once a run: a later change on disk is not seen.
+  d.write(R"({"TPSearchData":{"company":"Other"}})");
+  EXPECT_TRUE(pindleLib::getSaveValue("TPSearchData").is_null());
+  EXPECT_EQ(pindleLib::getSaveValue("MBSearchData")["company"], "Crane");
+}
+
+TEST(SavedData, WritesAndRemovals) {
+  Docs d;
+  {
+    AppRun r(d.dir);
+    EXPECT_FALSE(fs::exists(d.file())) << "nothing is written before a write is asked for";
+    EXPECT_EQ(pindleLib::setSaveValue("MBSearchData", Json{{"company", "A"}}), Json({{"company", "A"}}));
+    EXPECT_EQ(pindleLib::setSaveValue("userDetails", Json{{"username", "u"}, {"data", Json::object()}}, true)["username"],
+              "u");
+    EXPECT_EQ(d.json()["MBSearchData"]["company"], "A");
+    pindleLib::setSaveValue("TPSearchData", Json{{"company", "kept in memory only"}});
+    EXPECT_TRUE(pindleLib::setSaveValue("MBSearchData", nullptr, true).is_null());
+    EXPECT_FALSE(d.json().contains("MBSearchData"));
+    EXPECT_TRUE(d.json().contains("TPSearchData")) << "reached the file with the next write";
+    pindleLib::setSaveValue("TPSearchData", Json{{"company", "not written"}});
+    EXPECT_EQ(pindleLib::getSaveValue("TPSearchData")["company"], "not written");
+
+    struct stat st {};
+    ASSERT_EQ(stat(d.file().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(d.dir), fs::directory_iterator()), 1) << "no temporary file left";
+  }
+  // After a restart only what was written survives.
+  AppRun r(d.dir);
+  EXPECT_EQ(pindleLib::getSaveValue("TPSearchData")["company"], "kept in memory only");
+  EXPECT_EQ(pindleLib::getSaveValue("userDetails")["username"], "u");
+}
+
+TEST(SavedData, SecretsOfAnEarlierInstallMoveToTheCredentialStore) {
+  Docs d;
+  d.write(R"({"userDetails":{"username":"instructor1","password":"Lift-2024",
+               "data":{"password":"6ecb94e312a7fc96f92a89d477a30700","salt":"a1b2c3d4e5f6g7h8","access_ins":"1"}},
+             "cyperToken":"Ab3xY","MBSearchData":{"company":"C"}})");
+  AppRun r(d.dir);
+  r.a->globals().settings.serverBase = "https://srv.example";
+  EXPECT_EQ(pindleLib::getSavedPassword(), "Lift-2024");
+  EXPECT_EQ(r.h->credentials().entries.at("cyperToken"), "Ab3xY");
+
+  std::string text = d.read();
+  EXPECT_EQ(text.find("Lift-2024"), std::string::npos);
+  EXPECT_EQ(text.find("Ab3xY"), std::string::npos);
+  EXPECT_EQ(text.find("6ecb94e3"), std::string::npos);
+  Json j = d.json();
+  EXPECT_FALSE(j.contains("cyperToken"));
+  EXPECT_EQ(j["userDetails"]["data"]["salt"], "a1b2c3d4e5f6g7h8");
+  EXPECT_EQ(j["MBSearchData"]["company"], "C");
+  EXPECT_TRUE(pindleLib::hasInstructorAccess());
+
+  // The next course request still sends the moved token.
+  webService::retrieveCourseList(false, nullptr);
+  EXPECT_NE(r.h->http().sent().back().req.url.find("&token=Ab3xY"), std::string::npos);
+}
+
+TEST(SavedData, CorruptFileGivesAnEmptyTableAndIsReplacedAtTheNextWrite) {
+  for (const char* content : {"{not json", "[1,2,3]", "\"text\"", ""}) {
+    Docs d;
+    d.write(content);
+    AppRun r(d.dir);
+    EXPECT_TRUE(pindleLib::getSaveValue("userDetails").is_null()) << content;
+    EXPECT_EQ(d.read(), content) << "left alone until a write";
+    pindleLib::setSaveValue("userDetails", Json{{"username", "u"}}, true);
+    EXPECT_EQ(d.json(), Json({{"userDetails", {{"username", "u"}}}})) << content;
+  }
+}
+
+TEST(SavedData, AWriteThatFailsHalfwayLeavesTheOldFileIntact) {
+  Docs d;
+  AppRun r(d.dir);
+  pindleLib::setSaveValue("userDetails", Json{{"username", "first"}, {"data", {{"name", std::string(4000, 'x')}}}},
+                          true);
+  std::string before = d.read();
+  int calls = 0;
+  pindleLib::testing::setWriteHook([&](int fd, const char* p, std::size_t n) -> long {
+    if (++calls > 1) return -1;  // the disk fills up after the first piece
+    return static_cast<long>(::write(fd, p, n / 2));
+  });
+  pindleLib::setSaveValue("userDetails", Json{{"username", "second"}, {"data", {{"name", std::string(4000, 'y')}}}},
+                          true);
+  pindleLib::testing::setWriteHook(nullptr);
+  EXPECT_GE(calls, 2);
+  EXPECT_EQ(d.read(), before);
+  EXPECT_EQ(std::distance(fs::directory_iterator(d.dir), fs::directory_iterator()), 1) << "no temporary file left";
+  // Memory keeps the new value, and the next write that works stores it.
+  EXPECT_EQ(pindleLib::getSaveValue("userDetails")["username"], "second");
+  pindleLib::setSaveValue("MBSearchData", Json::object(), true);
+  EXPECT_EQ(d.json()["userDetails"]["username"], "second");
+}
+
+TEST(AccessGates, MemberAndInstructor) {
+  testing_app::Booted b;
+  auto withData = [](const Json& data) {
+    pindleLib::setSaveValue("userDetails", Json{{"username", "u"}, {"data", data}});
+  };
+  EXPECT_FALSE(pindleLib::hasMemberAccess()) << "no saved user";
+  EXPECT_FALSE(pindleLib::hasInstructorAccess()) << "no saved user";
+
+  struct Case {
+    Json data;
+    bool member, instructor;
+  } cases[] = {
+      {{{"access_mem", 0.5}}, true, false},
+      {{{"access_mem", "0.5"}}, true, false},
+      {{{"access_mem", 0}}, false, false},
+      {{{"access_mem", -1}}, false, false},
+      {{{"access_mem", "abc"}}, false, false},
+      {{{"access_mem", true}}, false, false},
+      {Json::object(), false, false},
+      {{{"access_ins", 1}}, false, true},
+      {{{"access_ins", "1"}}, false, true},
+      {{{"access_ins", " 1 "}}, false, true},
+      {{{"access_ins", 2}}, false, false},
+      {{{"access_ins", "1x"}}, false, false},
+      {{{"cl_user", "1"}}, false, true},
+      {{{"cl_user", 1}, {"access_ins", nullptr}}, false, true},
+      {{{"access_ins", 0}, {"cl_user", 1}}, false, false},
+      {{{"access_ins", "0"}, {"cl_user", "1"}, {"access_mem", 1}}, true, false},
+  };
+  for (auto& c : cases) {
+    withData(c.data);
+    EXPECT_EQ(pindleLib::hasMemberAccess(), c.member) << c.data.dump();
+    EXPECT_EQ(pindleLib::hasInstructorAccess(), c.instructor) << c.data.dump();
+  }
+  // A record whose data is not an object counts as one without fields.
+  pindleLib::setSaveValue("userDetails", Json{{"username", "u"}, {"data", "broken"}});
+  EXPECT_FALSE(pindleLib::hasMemberAccess());
+}

@@ -1,0 +1,462 @@
+#include "standin.hpp"
+
+#include <httplib.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "app/digest.hpp"
+#include "app/settings.hpp"
+
+namespace standin {
+
+namespace {
+
+std::string param(const Params& p, const std::string& key) {
+  auto it = p.find(key);
+  return it == p.end() ? std::string() : it->second;
+}
+
+bool has(const Params& p, const std::string& key) { return p.count(key) > 0; }
+
+std::string lower(std::string s) {
+  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string trim(const std::string& s) {
+  size_t b = s.find_first_not_of(" \t\r\n");
+  if (b == std::string::npos) return "";
+  return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
+}
+
+// A number parameter, or the fallback when it is missing or not a number.
+double number(const Params& p, const std::string& key, double fallback) {
+  std::string s = trim(param(p, key));
+  if (s.empty()) return fallback;
+  char* end = nullptr;
+  double v = std::strtod(s.c_str(), &end);
+  return end && *end == '\0' ? v : fallback;
+}
+
+// A JSON value as the text it would be in a query.
+std::string text(const Json& v) {
+  if (v.is_string()) return v.get<std::string>();
+  if (v.is_number_integer()) return std::to_string(v.get<long long>());
+  if (v.is_number()) {
+    std::ostringstream o;
+    o << v.get<double>();
+    return o.str();
+  }
+  return "";
+}
+
+bool flagSet(const Json& record, const std::string& key) {
+  auto it = record.find(key);
+  if (it == record.end()) return false;
+  return text(*it) == "1";
+}
+
+Json error(const std::string& msg) { return Json{{"status", 0}, {"msg", msg}}; }
+
+// Addresses in the fixtures that start with "/" are the stand-in's own.
+std::string absolute(const std::string& address, const std::string& base) {
+  return !address.empty() && address[0] == '/' ? base + address : address;
+}
+
+bool isDate(const std::string& s) {
+  if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
+  for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+    if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+  return true;
+}
+
+// "HH:MM" as the bookings keep it ("HH:MM:SS"); anything else is unset.
+std::string timeField(const Params& p, const std::string& key) {
+  std::string t = param(p, key);
+  return t.size() == 5 && t[2] == ':' ? t + ":00" : "00:00:00";
+}
+
+}  // namespace
+
+std::string settingsFileFromEnv() {
+  const char* e = std::getenv("OSKRA_SETTINGS");
+  return e && *e ? e : "";
+}
+
+std::string checkConstantSetting(const std::string& settingsFile) {
+  std::string value = app::Settings{}.checkConstant;
+  if (!settingsFile.empty()) {
+    std::ifstream in(settingsFile);
+    Json j = in ? Json::parse(in, nullptr, false) : Json();
+    if (j.is_object() && j.contains("checkConstant") && j["checkConstant"].is_string())
+      value = j["checkConstant"].get<std::string>();
+  }
+  if (const char* e = std::getenv("OSKRA_CHECK_CONSTANT"); e && *e) value = e;
+  return value;
+}
+
+// --- content ---------------------------------------------------------------------
+
+Content::Content(const Options& o) : opt_(o) {
+  users_ = load("users.json")["users"];
+  hash_ = load("hash.json")["hash"];
+  news_ = load("news.json");
+  articles_ = load("articles.json")["articles"];
+  faq_ = load("faq.json")["content"];
+  documents_ = load("documents.json");
+  companies_ = load("companies.json")["companies"];
+  courses_ = load("courses.json");
+}
+
+Json Content::load(const std::string& name) const {
+  std::ifstream in(opt_.fixturesDir + "/" + name);
+  Json j = in ? Json::parse(in, nullptr, false) : Json();
+  return j.is_discarded() ? Json() : j;
+}
+
+const Json* Content::findUser(const std::string& name) const {
+  if (!users_.is_array()) return nullptr;
+  for (auto& u : users_)
+    if (u.value("username", "") == name) return &u;
+  return nullptr;
+}
+
+Json Content::reply(const Params& p, const std::string& base) {
+  std::string type = param(p, "type");
+  if (type == "hash") return Json{{"status", 1}, {"hash", hash_}};
+  if (type == "user") return user(p);
+  if (type == "forgotpass") return forgotPassword(p);
+  if (type == "news") return news(news_["news"], p, base);
+  if (type == "news-archive") return news(news_["archive"], p, base);
+  if (type == "article") return article(p, base);
+  if (type == "faq") return Json{{"status", 1}, {"data", Json::array({Json{{"content", faq_}}})}};
+  if (type == "gdocs" || type == "mem-area" || type == "ins-area") return documents(type, p);
+  if (type == "complist") return companyList(p);
+  if (type == "compdetails") return companyDetails(p);
+  if (type == "courselist") return courseList(p);
+  if (type == "coursesave") return courseSave(p);
+  if (type == "coursecancel") return courseCancel(p);
+  return error("Unknown request type.");
+}
+
+Json Content::user(const Params& p) {
+  std::string name = param(p, "user");
+  if (param(p, "chk") != app::md5Hex(name + opt_.checkConstant)) return error("Invalid request.");
+  const Json* u = findUser(name);
+  if (!u) return error("No such user");
+  return Json{{"status", 1}, {"data", (*u)["record"]}};
+}
+
+Json Content::forgotPassword(const Params& p) {
+  std::string email = lower(trim(param(p, "email")));
+  if (users_.is_array())
+    for (auto& u : users_)
+      if (!email.empty() && lower(u.value("email", "")) == email)
+        return Json{{"status", "1"}, {"msg", "Reset instructions sent."}};
+  return error("Unknown e-mail address.");
+}
+
+Json Content::news(const Json& list, const Params& p, const std::string& base) {
+  double limit = number(p, "limit", 6), start = number(p, "start", 0);
+  Json data = Json::array();
+  if (list.is_array() && limit > 0 && start >= 0) {
+    for (size_t i = static_cast<size_t>(start); i < list.size() && data.size() < static_cast<size_t>(limit); ++i) {
+      Json item = list[i];
+      if (item.contains("images") && item["images"].is_object() && item["images"].contains("image_intro"))
+        item["images"]["image_intro"] = absolute(text(item["images"]["image_intro"]), base);
+      data.push_back(item);
+    }
+  }
+  if (data.empty()) return Json{{"status", 0}, {"msg", "No articles"}};
+  return Json{{"status", 1}, {"data", data}};
+}
+
+Json Content::article(const Params& p, const std::string& base) {
+  std::string id = trim(param(p, "id"));
+  if (id.empty() || !std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isdigit(c); }))
+    return Json{{"status", 0}, {"msg", "No articles"}};
+  auto withAddresses = [&](Json a) {
+    // Pictures of the stand-in inside the HTML point at this server.
+    for (const char* field : {"intro", "full"}) {
+      std::string html = a.value(field, "");
+      std::string from = "src=\"/", to = "src=\"" + base + "/";
+      for (size_t at = html.find(from); at != std::string::npos; at = html.find(from, at + to.size()))
+        html.replace(at, from.size(), to);
+      a[field] = html;
+    }
+    return Json{{"status", 1}, {"data", Json::array({a})}};
+  };
+  if (articles_.is_array())
+    for (auto& a : articles_)
+      if (text(a["id"]) == id) return withAddresses(a);
+  // Every other article gets a short page of its own, titled after its news item when there is one.
+  std::string title = "Article " + id;
+  for (const char* list : {"news", "archive"})
+    if (news_[list].is_array())
+      for (auto& item : news_[list])
+        if (text(item["id"]) == id) title = item.value("title", title);
+  return withAddresses({{"id", id},
+                        {"title", title},
+                        {"intro", "<h2>" + title + "</h2><p>This page of the association's site is article " + id +
+                                      ". Its full text is kept on the association's server.</p>"},
+                        {"full", "<p>More about " + title + ".</p>"}});
+}
+
+Json Content::documents(const std::string& type, const Params& p) {
+  double access = number(p, "access", 0);
+  double limit = number(p, "limit", 1e9);
+  bool allowed = type == "ins-area" ? access == 1 : access > 0;
+  Json data = Json::array();
+  if (allowed && documents_[type].is_array())
+    for (auto& d : documents_[type]) {
+      if (d.value("level", 1.0) > access && type != "ins-area") continue;
+      if (static_cast<double>(data.size()) >= limit) break;
+      data.push_back(Json{{"title", d.value("title", "")}, {"url", d.value("url", "")}});
+    }
+  return Json{{"status", allowed ? 1 : 0}, {"data", data}};
+}
+
+Json Content::companyList(const Params& p) {
+  std::string ctype = param(p, "ctype"), company = lower(param(p, "company")), region = param(p, "region");
+  std::string services = param(p, "services"), courses = param(p, "courses");
+  bool tp = ctype == "tp";
+  static const char* memberServices[] = {"training", "sales", "service", "parts", "installation", "consultation"};
+  static const char* tpServices[] = {"training_premises", "training_vehicle", "driver_cpc"};
+  static const char* tpCourses[] = {"course_ll", "course_ss"};
+  auto ticks = [](const Json& c, const std::string& wanted, const char* const* keys, size_t n) {
+    for (size_t i = 0; i < wanted.size() && i < n; ++i)
+      if (wanted[i] == '1' && !flagSet(c, keys[i])) return false;
+    return true;
+  };
+  std::vector<Json> found;
+  if (companies_.is_array())
+    for (auto& c : companies_) {
+      if (c.value("ctype", "") != ctype) continue;
+      if (!company.empty() && lower(c.value("business_name", "")).find(company) == std::string::npos) continue;
+      if (!region.empty()) {
+        std::string cov = "," + c.value("coverage", "") + ",";
+        if (cov.find("," + region + ",") == std::string::npos) continue;
+      }
+      if (tp ? !ticks(c, services, tpServices, 3) : !ticks(c, services, memberServices, 6)) continue;
+      if (tp && !ticks(c, courses, tpCourses, 2)) continue;
+      found.push_back(c);
+    }
+  std::sort(found.begin(), found.end(), [](const Json& a, const Json& b) {
+    return lower(a.value("business_name", "")) < lower(b.value("business_name", ""));
+  });
+  double limit = number(p, "limit", 10000);
+  Json data = Json::array();
+  for (auto& c : found) {
+    if (static_cast<double>(data.size()) >= limit) break;
+    data.push_back(Json{{"id", c["id"]}, {"business_name", c["business_name"]}, {"town", c["town"]}, {"tel", c["tel"]}});
+  }
+  return Json{{"status", 1}, {"data", data}};
+}
+
+Json Content::companyDetails(const Params& p) {
+  std::string ctype = param(p, "ctype"), id = param(p, "id");
+  if (companies_.is_array())
+    for (auto& c : companies_)
+      if (c.value("ctype", "") == ctype && text(c["id"]) == id) {
+        Json record = c;
+        record.erase("ctype");
+        return Json{{"status", 1}, {"data", Json::array({record})}};
+      }
+  return error("No such company.");
+}
+
+Json* Content::book(const std::string& user) {
+  auto& books = courses_["books"];
+  if (!books.is_object()) return nullptr;
+  auto it = books.find(user);
+  return it != books.end() && it->is_object() ? &*it : nullptr;
+}
+
+std::optional<Json> Content::identityError(const Params& p, bool saltKey) const {
+  std::string name = param(p, "user");
+  const Json* u = findUser(name);
+  if (!u) return error("Please log in again.");
+  const Json& record = (*u)["record"];
+  std::string key = opt_.checkConstant;
+  if (saltKey && record.contains("salt")) {
+    std::string salt = text(record["salt"]);
+    if (param(p, "salt") != salt) return error("Invalid request.");
+    key = salt.substr(0, 12);
+  }
+  if (param(p, "chk") != app::md5Hex(name + key)) return error("Invalid request.");
+  if (param(p, "token").empty()) return error("Please log in again.");
+  return std::nullopt;
+}
+
+Json Content::courseList(const Params& p) {
+  if (auto e = identityError(p, false)) return *e;
+  Json* found = book(param(p, "user"));
+  if (!found) return error("No courses found for this account.");
+  Json& book = *found;
+  double limit = number(p, "limit", 5);
+  std::string insid = param(p, "insid");
+  Json list = Json::array();
+  for (auto& c : book["courses"]) {
+    if (static_cast<double>(list.size()) >= limit) break;
+    if (has(p, "insid") && text(c["ins_id"]) != insid) continue;
+    list.push_back(c);
+  }
+  return Json{{"status", 1}, {"cl_user", book["cl_user"]}, {"courses", list}, {"instructors", book["instructors"]}};
+}
+
+Json Content::courseSave(const Params& p) {
+  if (auto e = identityError(p, true)) return *e;
+  Json* found = book(param(p, "user"));
+  if (!found) return error("This account cannot book courses.");
+  Json& book = *found;
+  const Json& type = courses_["courseTypes"][param(p, "ct")];
+  if (!type.is_object()) return error("Please choose a course.");
+  std::string ins = param(p, "in");
+  bool knownInstructor = false;
+  for (auto& i : book["instructors"]) knownInstructor = knownInstructor || text(i["ins_id"]) == ins;
+  if (!knownInstructor) return error("Please choose an instructor.");
+  std::string start = param(p, "d1"), end = param(p, "d2");
+  if (!isDate(start)) return error("Please enter a start date.");
+  if (end.empty()) end = start;
+  if (!isDate(end) || end < start) return error("The end date is before the start date.");
+
+  Json* course = nullptr;
+  std::string id = param(p, "id");
+  if (has(p, "id")) {
+    for (auto& c : book["courses"])
+      if (text(c["id"]) == id) course = &c;
+    if (!course) return error("Course not found.");
+    if (text((*course)["allowedit"]) != "1") return error("This course can no longer be changed.");
+  } else {
+    Json fresh = {{"id", std::to_string(nextCourseId_++)}, {"completed", "0"}, {"allowedit", 1}};
+    book["courses"].insert(book["courses"].begin(), fresh);
+    course = &book["courses"][0];
+  }
+  Json& c = *course;
+  c["ct_id"] = param(p, "ct");
+  c["course_name"] = type["course_name"];
+  c["course_code"] = type["course_code"];
+  c["ins_id"] = ins;
+  c["start_date"] = start;
+  c["end_date"] = end;
+  static const std::pair<const char*, const char*> texts[] = {
+      {"places", "pl"},          {"loc_company", "lc"},        {"loc_address1", "l1"},
+      {"loc_address2", "l2"},    {"loc_town", "l3"},           {"loc_postcode", "l4"},
+      {"equipment_type", "e1"},  {"equipment_category", "e2"}, {"equipment_attachment", "e3"},
+      {"equipment_range", "e4"}, {"notes", "nt"}};
+  for (auto& [field, key] : texts) c[field] = param(p, key);
+  static const std::pair<const char*, const char*> times[] = {
+      {"day1_start_time", "t1"}, {"day1_end_time", "t2"}, {"day2_start_time", "t3"}, {"day2_end_time", "t4"}};
+  for (auto& [field, key] : times) c[field] = timeField(p, key);
+  c["driver_cpc"] = param(p, "dc") == "1" ? "1" : "0";
+  return Json{{"status", 1}, {"msg", "The course has been saved."}};
+}
+
+Json Content::courseCancel(const Params& p) {
+  if (auto e = identityError(p, true)) return *e;
+  Json* found = book(param(p, "user"));
+  if (!found) return error("Course not found.");
+  Json& book = *found;
+  auto& list = book["courses"];
+  std::string id = param(p, "id");
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    if (text((*it)["id"]) != id) continue;
+    if (text((*it)["completed"]) != "0") return error("Only a course that has not run can be cancelled.");
+    list.erase(it);
+    return Json{{"status", 1}, {"msg", "The course has been cancelled."}};
+  }
+  return error("Course not found.");
+}
+
+// --- thumbnails --------------------------------------------------------------------
+
+std::string thumbnailPng(const std::string& name, int width, int height) {
+  unsigned long h = crc32(0, reinterpret_cast<const Bytef*>(name.data()), static_cast<uInt>(name.size()));
+  unsigned char r = 60 + (h & 0x7F), g = 60 + ((h >> 8) & 0x7F), b = 60 + ((h >> 16) & 0x7F);
+  std::string raw;
+  for (int y = 0; y < height; ++y) {
+    raw += '\0';  // no filter
+    bool band = y > height / 3 && y < height * 2 / 3;
+    for (int x = 0; x < width; ++x) {
+      raw += static_cast<char>(band ? r / 2 : r);
+      raw += static_cast<char>(band ? g / 2 : g);
+      raw += static_cast<char>(band ? b / 2 : b);
+    }
+  }
+  uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+  std::string packed(packedSize, '\0');
+  compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
+            static_cast<uLong>(raw.size()), 9);
+  packed.resize(packedSize);
+
+  auto be32 = [](std::string& s, unsigned long v) {
+    for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((v >> shift) & 0xFF);
+  };
+  auto chunk = [&](std::string& out, const char* tag, const std::string& data) {
+    be32(out, data.size());
+    std::string body = std::string(tag, 4) + data;
+    out += body;
+    be32(out, crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())));
+  };
+  std::string png = "\x89PNG\r\n\x1a\n";
+  std::string ihdr;
+  be32(ihdr, static_cast<unsigned long>(width));
+  be32(ihdr, static_cast<unsigned long>(height));
+  ihdr += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB
+  chunk(png, "IHDR", ihdr);
+  chunk(png, "IDAT", packed);
+  chunk(png, "IEND", "");
+  return png;
+}
+
+// --- server --------------------------------------------------------------------------
+
+Server::Server(const Options& o) : http_(std::make_unique<httplib::Server>()), content_(o) {
+  http_->Get("/app/call.php", [this](const httplib::Request& req, httplib::Response& res) {
+    std::string host = req.get_header_value("Host");
+    std::string base = "http://" + (host.empty() ? "127.0.0.1:" + std::to_string(port_) : host);
+    Json reply;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      ++served_[req.get_param_value("type")];
+      reply = content_.reply(req.params, base);
+    }
+    res.set_content(reply.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json");
+  });
+  http_->Get(R"(/thumbs/([A-Za-z0-9_.-]+)\.png)", [](const httplib::Request& req, httplib::Response& res) {
+    res.set_content(thumbnailPng(req.matches[1]), "image/png");
+  });
+}
+
+Server::~Server() { stop(); }
+
+int Server::start(int port) {
+  if (thread_.joinable()) return port_;
+  port_ = port == 0 ? http_->bind_to_any_port("127.0.0.1") : (http_->bind_to_port("127.0.0.1", port) ? port : -1);
+  if (port_ < 0) return -1;
+  thread_ = std::thread([this] { http_->listen_after_bind(); });
+  // stop() is lost when it comes before the listen loop has started.
+  while (!http_->is_running()) std::this_thread::yield();
+  return port_;
+}
+
+void Server::stop() {
+  if (!thread_.joinable()) return;
+  http_->stop();
+  thread_.join();
+}
+
+int Server::served(const std::string& type) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = served_.find(type);
+  return it == served_.end() ? 0 : it->second;
+}
+
+}  // namespace standin
