@@ -18,6 +18,7 @@ QtBackend::QtBackend(QtOptions opt) {
   auto post = [this](std::function<void()> fn) { rt_->post(std::move(fn)); };
   alerts_ = std::make_unique<QtAlerts>(post);
   http_ = std::make_unique<QtHttp>(post);
+  fields_ = std::make_unique<QtFields>(fonts_, post);
 
   Services s;
   s.device = opt.device;
@@ -29,7 +30,7 @@ QtBackend::QtBackend(QtOptions opt) {
   s.system = &system_;
   s.credentials = &credentials_;
   s.clock = &clock_;
-  s.natives = &natives_;
+  s.natives = fields_.get();
   rt_ = std::make_unique<Runtime>(s);
   rt_->echoConsole = opt.echoConsole;
   renderer_ = std::make_unique<Renderer>(fonts_, files_.get(), [this](const std::string& line) { rt_->print(line); });

@@ -13,7 +13,9 @@
 
 #include "engine/core/runtime.hpp"
 #include "engine/qt/fonts.hpp"
+#include "engine/qt/qt_fields.hpp"
 #include "engine/qt/qt_http.hpp"
+#include "engine/qt/qt_keychain.hpp"
 #include "engine/qt/qt_services.hpp"
 #include "engine/qt/renderer.hpp"
 
@@ -40,6 +42,8 @@ class QtBackend {
   QtFiles& files() { return *files_; }
   QtSystemUi& system() { return system_; }
   QtAlerts& alerts() { return *alerts_; }
+  QtFields& fields() { return *fields_; }
+  KeychainCredentials& credentials() { return credentials_; }
 
   // Screen size in device pixels: the device record and the runtime's metrics follow.
   void setPixelSize(double width, double height);
@@ -65,8 +69,8 @@ class QtBackend {
   QtClock clock_;
   std::unique_ptr<QtAlerts> alerts_;
   std::unique_ptr<QtHttp> http_;
-  MemoryCredentialStore credentials_;
-  NoNativeViews natives_;
+  KeychainCredentials credentials_;
+  std::unique_ptr<QtFields> fields_;
   std::unique_ptr<Runtime> rt_;
   std::unique_ptr<Renderer> renderer_;
   double pixelW_ = 0, pixelH_ = 0;

@@ -46,9 +46,13 @@ StageWindow::StageWindow(QtBackend& backend, QWidget* parent) : QWidget(parent),
   resize(360, 640);
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
-  backend_.runtime().render = [this] { update(); };
+  backend_.runtime().render = [this] {
+    syncFields();
+    update();
+  };
   backend_.system().onActivityChanged = [this] { update(); };
   backend_.alerts().setParent(this);
+  backend_.fields().setHost(this);
   timer_.setTimerType(Qt::PreciseTimer);
   timer_.setInterval(1000 / 60);
   connect(&timer_, &QTimer::timeout, this, [this] { backend_.runtime().frame(base_ + clock_.nsecsElapsed() / 1e6); });
@@ -59,6 +63,12 @@ StageWindow::~StageWindow() {
   backend_.runtime().render = nullptr;
   backend_.system().onActivityChanged = nullptr;
   backend_.alerts().setParent(nullptr);
+  backend_.fields().setHost(nullptr);
+}
+
+void StageWindow::syncFields() {
+  const auto& m = backend_.runtime().metrics();
+  backend_.fields().sync(Viewport::fit(m.contentWidth, m.contentHeight, width(), height()));
 }
 
 void StageWindow::start() {
@@ -102,6 +112,7 @@ void StageWindow::drawActivity(QPainter& p) {
 void StageWindow::resizeEvent(QResizeEvent*) {
   double dpr = devicePixelRatioF();
   backend_.setPixelSize(width() * dpr, height() * dpr);
+  syncFields();
   update();
 }
 

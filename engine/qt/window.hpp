@@ -38,6 +38,8 @@ class StageWindow : public QWidget {
   void touch(TouchPhase phase, double wx, double wy);
   void key(QKeyEvent* e, const char* phase);
   void drawActivity(QPainter& p);
+  // Places the native fields over the canvas as the stage stands now.
+  void syncFields();
 
   QtBackend& backend_;
   QTimer timer_;

@@ -10,6 +10,8 @@
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // Secrets of the tests stay in memory, whatever keyring the machine has.
+  setenv("OSKRA_CREDENTIALS", "memory", 0);
   QTemporaryDir runtimeDir(QDir::tempPath() + "/oskra-qt-tests-XXXXXX");
   if (!std::getenv("XDG_RUNTIME_DIR") && runtimeDir.isValid()) {
     QFile::setPermissions(runtimeDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

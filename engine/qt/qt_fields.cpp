@@ -1,0 +1,224 @@
+#include "engine/qt/qt_fields.hpp"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QRegion>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/runtime.hpp"
+
+namespace eng::qt {
+
+namespace {
+
+// Reports the line edit's focus changes that the user or the app caused;
+// a window losing activation is not the end of an edit.
+class FocusWatch : public QObject {
+ public:
+  FocusWatch(QObject* parent, std::function<void(bool)> onFocus) : QObject(parent), onFocus_(std::move(onFocus)) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::FocusIn && e->type() != QEvent::FocusOut) return false;
+    auto reason = static_cast<QFocusEvent*>(e)->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
+    onFocus_(e->type() == QEvent::FocusIn);
+    return false;
+  }
+
+ private:
+  std::function<void(bool)> onFocus_;
+};
+
+Qt::InputMethodHints hintsFor(const std::string& inputType) {
+  if (inputType == "decimal") return Qt::ImhFormattedNumbersOnly;
+  if (inputType == "phone") return Qt::ImhDialableCharactersOnly;
+  if (inputType == "number") return Qt::ImhDigitsOnly;
+  if (inputType == "email") return Qt::ImhEmailCharactersOnly;
+  return Qt::ImhNone;
+}
+
+Qt::Alignment alignmentFor(const std::string& align) {
+  if (align == "center") return Qt::AlignHCenter | Qt::AlignVCenter;
+  if (align == "right") return Qt::AlignRight | Qt::AlignVCenter;
+  return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+QRectF toPixels(const Bounds& b, const Viewport& vp) {
+  return QRectF(b.xMin * vp.scale + vp.offsetX, b.yMin * vp.scale + vp.offsetY, b.width() * vp.scale,
+                b.height() * vp.scale);
+}
+
+// A group's clipping rectangle in content coordinates.
+Bounds clipInContent(const Group& g, const Bounds& clip) {
+  double xs[4], ys[4];
+  g.localToContent(clip.xMin, clip.yMin, xs[0], ys[0]);
+  g.localToContent(clip.xMax, clip.yMin, xs[1], ys[1]);
+  g.localToContent(clip.xMin, clip.yMax, xs[2], ys[2]);
+  g.localToContent(clip.xMax, clip.yMax, xs[3], ys[3]);
+  return {*std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4), *std::max_element(xs, xs + 4),
+          *std::max_element(ys, ys + 4)};
+}
+
+}  // namespace
+
+QtFields::QtFields(const FontRegistry& fonts, Post post) : fonts_(fonts), post_(std::move(post)) {}
+
+QtFields::~QtFields() {
+  for (auto& e : entries_)
+    if (e.edit) delete e.edit.data();
+}
+
+void QtFields::attach(const std::shared_ptr<Object>& o) {
+  if (o && o->kind() == Kind::TextField && !static_cast<TextField&>(*o).multiline()) {
+    entries_.push_back({std::static_pointer_cast<TextField>(o), nullptr, 0});
+    return;
+  }
+  if (attachOther) attachOther(o);
+}
+
+void QtFields::setHost(QWidget* host) {
+  if (host == host_) return;
+  for (auto& e : entries_) {
+    if (e.edit) delete e.edit.data();
+    e.edit = nullptr;
+    e.fontPixels = 0;
+  }
+  host_ = host;
+}
+
+QLineEdit* QtFields::widgetOf(const Object* field) const {
+  for (auto& e : entries_)
+    if (auto f = e.field.lock(); f.get() == field) return e.edit.data();
+  return nullptr;
+}
+
+void QtFields::setKeyboardFocus(const std::shared_ptr<Object>& field) {
+  for (auto& e : entries_) {
+    if (!e.edit) continue;
+    auto f = e.field.lock();
+    if (field && f == field) {
+      e.edit->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+  }
+  if (field) return;
+  for (auto& e : entries_) {
+    if (!e.edit || !e.edit->hasFocus()) continue;
+    if (host_)
+      host_->setFocus(Qt::OtherFocusReason);
+    else
+      e.edit->clearFocus();
+  }
+}
+
+QRect QtFields::visibleRect(const TextField& f, const Viewport& vp, QRect* boxOut) {
+  Bounds shown = f.contentBounds();
+  QRect box = toPixels(shown, vp).toAlignedRect();
+  if (boxOut) *boxOut = box;
+  for (const Group* g = f.parent(); g; g = g->parent()) {
+    auto clip = g->clipLocal();
+    if (!clip) continue;
+    Bounds c = clipInContent(*g, *clip);
+    shown = {std::max(shown.xMin, c.xMin), std::max(shown.yMin, c.yMin), std::min(shown.xMax, c.xMax),
+             std::min(shown.yMax, c.yMax)};
+    if (shown.xMax <= shown.xMin || shown.yMax <= shown.yMin) return {};
+  }
+  return toPixels(shown, vp).toAlignedRect().intersected(box);
+}
+
+void QtFields::realise(Entry& e, const std::shared_ptr<TextField>& f) {
+  auto* edit = new QLineEdit(host_);
+  edit->hide();
+  edit->setText(QString::fromStdString(f->text()));
+  std::weak_ptr<TextField> weak = f;
+  Post post = post_;
+  QObject::connect(edit, &QLineEdit::textEdited, edit, [post, weak](const QString& text) {
+    std::string t = text.toStdString();
+    post([weak, t] {
+      if (auto fld = weak.lock()) fld->userInput(t);
+    });
+  });
+  QObject::connect(edit, &QLineEdit::returnPressed, edit, [post, weak] {
+    post([weak] {
+      if (auto fld = weak.lock()) fld->userSubmit();
+    });
+  });
+  edit->installEventFilter(new FocusWatch(edit, [post, weak](bool in) {
+    post([weak, in] {
+      auto fld = weak.lock();
+      if (!fld || !Runtime::hasCurrent()) return;
+      auto& runtime = Runtime::current();
+      if (in) {
+        // A field the app focused itself has the focus already and hears no "began".
+        if (fld->removed() || runtime.keyboardFocus() == fld) return;
+        runtime.setKeyboardFocus(fld);
+        fld->userBegin();
+      } else {
+        if (runtime.keyboardFocus() == fld) runtime.setKeyboardFocus(nullptr);
+        fld->userEnd();
+      }
+    });
+  }));
+  e.edit = edit;
+  e.fontPixels = 0;
+}
+
+void QtFields::update(Entry& e, TextField& f, const Viewport& vp) {
+  QLineEdit* edit = e.edit.data();
+  QRect box;
+  QRect shown = f.visibleOnStage() && f.effectiveAlpha() > 0 ? visibleRect(f, vp, &box) : QRect();
+  if (shown.isEmpty()) {
+    if (edit->hasFocus() && host_) host_->setFocus(Qt::OtherFocusReason);
+    edit->hide();
+    return;
+  }
+  edit->setGeometry(box);
+  if (shown == box)
+    edit->clearMask();
+  else
+    edit->setMask(QRegion(shown.translated(-box.topLeft())));
+
+  QString text = QString::fromStdString(f.text());
+  if (edit->text() != text) edit->setText(text);  // no textEdited: the app's own text raises no event
+  edit->setEchoMode(f.isSecure ? QLineEdit::Password : QLineEdit::Normal);
+  edit->setPlaceholderText(QString::fromStdString(f.placeholder));
+  edit->setAlignment(alignmentFor(f.align));
+  edit->setReadOnly(!f.isEditable);
+  edit->setInputMethodHints(hintsFor(f.inputType));
+  if (edit->hasFrame() != f.hasBackground) {
+    edit->setFrame(f.hasBackground);
+    edit->setStyleSheet(f.hasBackground ? QString() : QStringLiteral("QLineEdit { background: transparent; }"));
+  }
+  double px = std::max(1.0, std::round(f.fontSize * vp.scale));
+  if (px != e.fontPixels) {
+    QFont font = fonts_.font(f.font, f.fontSize);
+    font.setPixelSize(static_cast<int>(px));
+    edit->setFont(font);
+    e.fontPixels = px;
+  }
+  edit->show();
+}
+
+void QtFields::sync(const Viewport& vp) {
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    auto f = it->field.lock();
+    if (!f) {
+      // Not from inside a handler of the widget: sync runs at the end of a frame.
+      if (it->edit) delete it->edit.data();
+      it = entries_.erase(it);
+      continue;
+    }
+    if (host_) {
+      if (!it->edit) realise(*it, f);
+      update(*it, *f, vp);
+      // The app may have focused the field before its widget existed.
+      if (Runtime::hasCurrent() && Runtime::current().keyboardFocus() == f && it->edit->isVisible() &&
+          !it->edit->hasFocus())
+        it->edit->setFocus(Qt::OtherFocusReason);
+    }
+    ++it;
+  }
+}
+
+}  // namespace eng::qt
