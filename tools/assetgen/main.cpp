@@ -300,9 +300,11 @@ void mergeExtraManifests(json& manifest, const QString& manifestPath) {
     std::ifstream in(f.absoluteFilePath().toStdString());
     auto extra = json::parse(in, nullptr, false);
     if (extra.is_discarded()) throw std::runtime_error(f.fileName().toStdString() + " does not parse");
-    for (auto& [name, colour] : extra.value("palette", json::object()).items())
+    const json palette = extra.value("palette", json::object());
+    for (auto& [name, colour] : palette.items())
       if (!manifest["palette"].contains(name)) manifest["palette"][name] = colour;
-    for (auto& e : extra.value("images", json::array())) {
+    const json images = extra.value("images", json::array());
+    for (auto& e : images) {
       if (!paths.insert(e.at("path").get<std::string>()).second)
         throw std::runtime_error(e.at("path").get<std::string>() + " is drawn twice");
       manifest["images"].push_back(e);
