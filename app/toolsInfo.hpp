@@ -2,8 +2,11 @@
 // information and instructions pages.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/core/display.hpp"
 
 namespace app {
 
@@ -29,6 +32,12 @@ void startTool(int index);
 // Hands a document of the association's site to the system; an empty path
 // opens nothing. Whether the system could open it is not looked at.
 void openSiteDocument(const std::string& path);
+
+// Layout of the information and instructions pages: a black text placed by
+// its top-left corner, and the bottom edge of an object in its parent.
+std::shared_ptr<eng::Text> topLeftText(eng::Group* parent, const std::string& text, double x, double y, double wrap,
+                                       const std::string& font, double size);
+double bottomOf(const eng::Object& o);
 
 // The disclaimer of the information page: 20 spaces (the bold label lies over
 // them), then the text; and the sentence only the pad size page adds.

@@ -9,17 +9,6 @@ namespace {
 
 using namespace eng;
 
-// A text placed by its top-left corner.
-TextPtr topLeftText(Group* parent, const std::string& s, double x, double y, double wrap, const std::string& font,
-                    double size) {
-  auto t = makeText(parent, s, x, y, wrap, 0, font, size);
-  t->anchorX = 0;
-  t->anchorY = 0;
-  t->setFillColor(0);
-  return t;
-}
-double bottomOf(const Text& t) { return t.y + t.height() * t.yScale; }
-
 // The bold label lies over the disclaimer's leading spaces. Where the font's
 // spaces are narrower than the label, further spaces keep the two apart.
 std::string disclaimerLead() {

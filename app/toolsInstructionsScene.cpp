@@ -93,14 +93,6 @@ const Instructions& entryFor(int index) {
   return table().front();
 }
 
-TextPtr topLeftText(Group* parent, const std::string& s, double x, double y, double wrap, double size) {
-  auto t = makeText(parent, s, x, y, wrap, 0, G().font1, size);
-  t->anchorX = 0;
-  t->anchorY = 0;
-  t->setFillColor(0);
-  return t;
-}
-double bottomOf(const Object& o) { return o.y + (1 - o.anchorY) * o.height() * o.yScale; }
 
 // Scrolls the view towards the bottom of its content over the given time,
 // but no further than the offset `limit` (0 or negative).
@@ -150,7 +142,7 @@ class ToolsInstructionsScene : public Screen {
       pic->y = 5 + 775.0 / 2;
       y = bottomOf(*pic);
     } else {
-      y = bottomOf(*topLeftText(c, e.description, textLeft, 20, 230, 11));
+      y = bottomOf(*topLeftText(c, e.description, textLeft, 20, 230, G().font1, 11));
     }
 
     if (e.quickTm) y = addQuickTm(sv, textLeft, textRight, y);
@@ -158,7 +150,7 @@ class ToolsInstructionsScene : public Screen {
     if (!e.documents.empty()) {
       y += 16;
       if (*e.documentsHeading) {
-        auto heading = topLeftText(c, e.documentsHeading, columnLeft, y, 0, 16);
+        auto heading = topLeftText(c, e.documentsHeading, columnLeft, y, 0, G().font1, 16);
         y = bottomOf(*heading) + 4;
       }
       for (auto& d : e.documents) {
@@ -229,7 +221,7 @@ class ToolsInstructionsScene : public Screen {
       dot->x = 23;
       dot->y = 20 + (line + 0.5) * lineHeight;
     }
-    auto heading = topLeftText(c, "Quick TM Calculator", textLeft, textBottom + 16, 0, 16);
+    auto heading = topLeftText(c, "Quick TM Calculator", textLeft, textBottom + 16, 0, G().font1, 16);
     double rowY = bottomOf(*heading) + 10 + 15;
     const char* labels[] = {"Radius (metres):", "Lift Capacity (tonnes):", "Answer:"};
     for (int i = 0; i < 3; ++i) {
