@@ -139,3 +139,15 @@ TEST(LiftPlan, ButtonsFollowTheQuestionsHeight) {
   auto second = t->findImage("IMG/ToolsScene/emptyButtonSmall.png", 1);
   EXPECT_GT(second->contentBounds().yMin, yes->contentBounds().yMax);
 }
+
+TEST(LiftPlan, AndroidBackKeyStepsBackThroughTheQuestions) {
+  Tool t(testing_app::androidDevice(), kContract);
+  t.press("Yes");
+  t.press("Yes");
+  EXPECT_EQ(shownQuestion(t, kRuns[0]), 3);
+  EXPECT_TRUE(t->key("back"));
+  EXPECT_EQ(shownQuestion(t, kRuns[0]), 2);
+  t->key("back");
+  t->key("back");
+  EXPECT_EQ(t.scene(), kStart);
+}

@@ -150,3 +150,35 @@ TEST(SlingSelector, Step4Capacities) {
   EXPECT_EQ(t.scene(), L1);
   EXPECT_EQ(t.text(0), "");
 }
+
+TEST(LiftTools, FirstPagesGoBackToTheToolInformationPage) {
+  for (const char* first : {"ToolsPages.LiftPlan.liftFirstChoice", "ToolsPages.PadSize.padSizeCalc1", RR,
+                            "ToolsPages.SailWind.sailWind1", L1}) {
+    Tool t(first);
+    t.g().currentPageId = "home";
+    t.back();
+    EXPECT_EQ(t.scene(), "toolsInfoScene") << first;
+    EXPECT_EQ(t.page(), "tools") << first;
+  }
+}
+
+TEST(SlingSelector, OnIosDiagramValuesSitLower) {
+  auto valueY = [](eng::DeviceInfo dev, const char* text) {
+    Tool t(dev, L1);
+    t.fill({"3", "4"});
+    auto base = t->findText(text);
+    auto first = t.field(0);
+    auto pic = t->findImage("IMG/ToolsScene/slingerPic1.png");
+    double centre = pic->contentBounds().centerY();
+    return std::pair{base->contentBounds().centerY() - centre, first->contentBounds().centerY() - centre};
+  };
+  eng::DeviceInfo ios = testing_app::androidDevice();
+  ios.platform = "ios";
+  ios.platformName = "iPhone OS";
+  auto [baseIos, fieldIos] = valueY(ios, "5.00");
+  auto [baseAndroid, fieldAndroid] = valueY(testing_app::androidDevice(), "5.00");
+  EXPECT_DOUBLE_EQ(baseAndroid, -16);
+  EXPECT_DOUBLE_EQ(fieldAndroid, -42);
+  EXPECT_DOUBLE_EQ(baseIos - baseAndroid, 1);
+  EXPECT_DOUBLE_EQ(fieldIos - fieldAndroid, 2);
+}
