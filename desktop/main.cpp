@@ -1,6 +1,6 @@
 // Desktop program: the app on the Qt backend.
 //
-//   oskra [--simulator] [--width W] [--height H] [--documents DIR] [--snapshot FILE]
+//   oskra [--simulator] [--width W] [--height H] [--documents DIR] [--settings FILE] [--snapshot FILE]
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QTimer>
@@ -9,6 +9,8 @@
 #include <iostream>
 
 #include "app/app.hpp"
+#include "app/globals.hpp"
+#include "app/settings.hpp"
 #include "engine/qt/backend.hpp"
 #include "engine/qt/window.hpp"
 
@@ -43,7 +45,8 @@ int main(int argc, char** argv) {
   QCommandLineOption height("height", "Window height in pixels.", "H", "640");
   QCommandLineOption documents("documents", "Documents folder.", "DIR");
   QCommandLineOption snapshot("snapshot", "Write a picture of the home screen to FILE and exit.", "FILE");
-  cli.addOptions({simulator, width, height, documents, snapshot});
+  QCommandLineOption settingsFile("settings", "Settings file (JSON); $OSKRA_SETTINGS when not given.", "FILE");
+  cli.addOptions({simulator, width, height, documents, snapshot, settingsFile});
   cli.process(qapp);
 
   int w = std::max(120, cli.value(width).toInt());
@@ -63,6 +66,10 @@ int main(int argc, char** argv) {
   window.resize(w, h);
 
   app::App a(backend.runtime());
+  // Server addresses and the check constant: the file, then the environment.
+  const char* envSettings = std::getenv("OSKRA_SETTINGS");
+  a.globals().settings = app::Settings::load(cli.isSet(settingsFile) ? cli.value(settingsFile).toStdString()
+                                             : envSettings ? envSettings : "");
   a.start();
   window.show();
   window.start();

@@ -1,0 +1,165 @@
+// The login on the whole desktop stack: real line edits, the Qt network
+// client, the stand-in server and non-modal message boxes. The window is
+// written to the temporary folder as oskra-login-<name>.png.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QThread>
+
+#include "app.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/qt/window.hpp"
+#include "globals.hpp"
+#include "loginPopup.hpp"
+#include "pindleLib_store.hpp"
+#include "qt_fixture.hpp"
+#include "standin.hpp"
+
+namespace {
+
+using namespace eng;
+using qt_testing::QtStage;
+
+QMessageBox* openBox() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) return box;
+  return nullptr;
+}
+
+struct Desktop {
+  standin::Server server{{.fixturesDir = STANDIN_FIXTURES, .checkConstant = app::Settings{}.checkConstant}};
+  QtStage st{544, 816};
+  qt::StageWindow window{*st.backend};
+  std::unique_ptr<app::App> a;
+  Desktop() {
+    server.start(0);
+    window.resize(544, 816);
+    a = std::make_unique<app::App>(st.rt());
+    a->globals().settings.serverBase = server.baseUrl();
+    a->start();
+    window.show();
+    window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    st.backend->frames(30);
+  }
+  ~Desktop() {
+    if (auto* box = openBox()) box->close();
+    a.reset();
+  }
+  // Taps the centre of an object through the window's own mouse handling.
+  void tap(const ObjectPtr& o) {
+    Bounds b = o->contentBounds();
+    const auto& m = st.rt().metrics();
+    auto vp = qt::Viewport::fit(m.contentWidth, m.contentHeight, window.width(), window.height());
+    QPoint at(static_cast<int>(b.centerX() * vp.scale + vp.offsetX), static_cast<int>(b.centerY() * vp.scale + vp.offsetY));
+    QTest::mousePress(&window, Qt::LeftButton, {}, at);
+    st.backend->frames(1);
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, at);
+    st.backend->frames(2);
+  }
+  std::shared_ptr<Image> image(const std::string& path) {
+    std::shared_ptr<Image> found;
+    std::function<void(const ObjectPtr&)> walk = [&](const ObjectPtr& o) {
+      if (!o->isVisible) return;
+      if (!found && o->kind() == Kind::Image && static_cast<Image&>(*o).path == path)
+        found = std::static_pointer_cast<Image>(o);
+      if (o->isGroup())
+        for (auto& c : std::static_pointer_cast<Group>(o)->children()) walk(c);
+    };
+    walk(st.rt().stagePtr());
+    return found;
+  }
+  std::vector<QLineEdit*> edits() {
+    std::vector<QLineEdit*> out;
+    for (auto* e : window.findChildren<QLineEdit*>())
+      if (e->isVisible()) out.push_back(e);
+    std::sort(out.begin(), out.end(), [](QLineEdit* x, QLineEdit* y) { return x->y() < y->y(); });
+    return out;
+  }
+  // Frames until a message box shows its message (bounded by real time).
+  std::string waitForBox() {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 8000) {
+      st.backend->frames(1);
+      if (auto* box = openBox()) return box->informativeText().toStdString();
+      QThread::msleep(5);
+    }
+    return "";
+  }
+  void snap(const std::string& name) {
+    window.grab().save(QDir::tempPath() + "/oskra-login-" + QString::fromStdString(name) + ".png");
+  }
+};
+
+}  // namespace
+
+TEST(QtLogin, SettingsScreenLogsInOverTheNetwork) {
+  Desktop d;
+  d.tap(d.image("IMG/HomeScene/settingButton.png"));
+  ASSERT_EQ(d.st.rt().scenes().currentName(), "settingsScene");
+  auto edits = d.edits();
+  ASSERT_EQ(edits.size(), 2u);
+  EXPECT_EQ(edits[1]->echoMode(), QLineEdit::Password);
+
+  QTest::mouseClick(edits[0], Qt::LeftButton);
+  QTest::keyClicks(edits[0], "provider1");
+  QTest::mouseClick(edits[1], Qt::LeftButton);
+  QTest::keyClicks(edits[1], "Loader&Crane 9");
+  d.st.backend->frames(2);
+  d.snap("settings");
+  d.tap(d.image("IMG/SettingsScene/doneButton.png"));
+  EXPECT_EQ(d.waitForBox(), "Login Confirmed.");
+  d.snap("settings-confirmed");
+  openBox()->buttons().front()->click();
+  d.st.backend->frames(2);
+  EXPECT_EQ(openBox(), nullptr);
+  EXPECT_TRUE(pindleLib::hasInstructorAccess()) << "cl_user 1 of the sample provider";
+  EXPECT_EQ(pindleLib::getSavedPassword(), "Loader&Crane 9");
+}
+
+TEST(QtLogin, PopupAboveTheBarWithItsFieldsAndAFailedLogin) {
+  Desktop d;
+  app::loginPopup(true);
+  d.st.backend->frames(3);
+  auto edits = d.edits();
+  ASSERT_EQ(edits.size(), 2u);
+  QTest::keyClicks(edits[0], "instructor1");
+  QTest::keyClicks(edits[1], "not-it");
+  d.st.backend->frames(2);
+  d.snap("popup");
+  d.tap(d.image("IMG/HomeScene/loginButton.png"));
+  EXPECT_EQ(d.waitForBox(), "The password is incorrect.");
+  openBox()->buttons().front()->click();
+  d.st.backend->frames(2);
+  EXPECT_EQ(d.edits().size(), 2u) << "a failed login leaves the popup open";
+  d.tap(d.image("IMG/HomeScene/cancelButton.png"));
+  d.st.backend->frames(2);
+  EXPECT_TRUE(d.edits().empty());
+  EXPECT_FALSE(d.a->globals().webViewInvisible);
+}
+
+TEST(QtLogin, LostPasswordScreen) {
+  Desktop d;
+  d.st.rt().scenes().gotoScene("lostPasswordScene");
+  d.st.backend->frames(3);
+  auto edits = d.edits();
+  ASSERT_EQ(edits.size(), 1u);
+  QTest::keyClicks(edits[0], "member1@example.org");
+  d.st.backend->frames(2);
+  d.snap("lost-password");
+  std::shared_ptr<Text> submit;
+  std::function<void(const ObjectPtr&)> walk = [&](const ObjectPtr& o) {
+    if (o->kind() == Kind::Text && static_cast<Text&>(*o).text() == "Submit") submit = std::static_pointer_cast<Text>(o);
+    if (o->isGroup())
+      for (auto& c : std::static_pointer_cast<Group>(o)->children()) walk(c);
+  };
+  walk(d.st.rt().stagePtr());
+  ASSERT_TRUE(submit);
+  d.tap(submit);
+  EXPECT_EQ(d.waitForBox(), "An email with instructions to reset your password has been sent to your email address.");
+}
