@@ -10,7 +10,7 @@
 //       auto f = kit::newDecimalField(g.get(), 220, 40);
 //       std::vector<kit::StepValue> values{{f, "myKey"}};
 //       kit::restoreFromNext(values, "ToolsPages.Tool.step2");
-//       addNextButton(g.get(), totalWidthCentre(), 120, [values] {
+//       addNextButton(g.get(), centreX(), 120, [values] {
 //         kit::nextStep(values, "ToolsPages.Tool.step2");
 //       });
 //     }
