@@ -40,6 +40,28 @@ struct QtHome {
   std::unique_ptr<app::App> app;
 };
 
+// Start-up to the home screen standing on the Qt backend (simulator path):
+// backend, app start, one frame and the first picture.
+void BM_StartupToHomeQt(benchmark::State& state) {
+  ensureQt();
+  QTemporaryDir docs;
+  for (auto _ : state) {
+    eng::qt::QtOptions o;
+    o.documentsDir = docs.path().toStdString();
+    o.echoConsole = false;
+    o.device.simulator = true;
+    o.device.pixelWidth = 360;
+    o.device.pixelHeight = 640;
+    eng::qt::QtBackend backend(o);
+    app::App a(backend.runtime());
+    a.start();
+    backend.frames(1);
+    QImage img = backend.renderStage();
+    benchmark::DoNotOptimize(img.constBits());
+  }
+}
+BENCHMARK(BM_StartupToHomeQt)->Unit(benchmark::kMillisecond);
+
 // One picture of the home screen; argument: the picture's width (phone ratio).
 void BM_RenderHomeOffscreen(benchmark::State& state) {
   int w = static_cast<int>(state.range(0)), h = w * 16 / 9;
