@@ -173,8 +173,10 @@ bool equalConstantTime(const std::string& a, const std::string& b) {
   return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
+// Only the server's own form, cost 10: a cost taken from the reply as it
+// stands could keep the phone busy for hours ("$2y$31$").
 bool bcryptMatches(const std::string& typed, const std::string& hash) {
-  if (hash.rfind("$2y$", 0) != 0 || typed.find('\0') != std::string::npos ||
+  if (hash.rfind("$2y$10$", 0) != 0 || typed.find('\0') != std::string::npos ||
       hash.find('\0') != std::string::npos)
     return false;
   auto data = std::make_unique<crypt_data>();

@@ -113,7 +113,7 @@ std::string valueText(const Json& v);
 // The check value: MD5 of the user name followed by the key.
 std::string chk(const std::string& user, const std::string& key);
 // Whether the typed password matches the stored form the server returned
-// (salted or unsalted MD5, or a "$2y$" bcrypt hash). Compares in constant time.
+// (salted or unsalted MD5, or a "$2y$10$" bcrypt hash). Compares in constant time.
 bool passwordMatches(const std::string& typed, const std::string& stored, const std::optional<std::string>& salt);
 
 // The reply text decoded: an object, or null for anything else. Never throws.

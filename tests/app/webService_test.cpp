@@ -306,8 +306,9 @@ TEST(WebService, PasswordForms) {
       {"Loader&Crane 9", bcrypt, std::nullopt, true},
       {"Loader&Crane 8", bcrypt, std::nullopt, false},
       {"Loader&Crane 9", bcrypt, "salt is not used by bcrypt", true},
-      // Not a "$2y$" string, even though it holds "$2y$10": never handed to crypt.
+      // Not a "$2y$10$" string, even though it holds "$2y$10": never handed to crypt.
       {"x", "ab$2y$10$R9h/cIPz0gi.URNNX3kh2O", std::nullopt, false},
+      {"Loader&Crane 9", "$2y$31$R9h/cIPz0gi.URNNX3kh2O9Wg9bhMIQqpjCWAaU17mphjZTlrXHre$2y$10", std::nullopt, false},
       {"", "", std::nullopt, false},
   };
   for (auto& tc : cases) EXPECT_EQ(ws::passwordMatches(tc.typed, tc.stored, tc.salt), tc.ok) << tc.typed << " " << tc.stored;
