@@ -10,6 +10,7 @@
 #include "loginPopup.hpp"
 #include "loopback_http.hpp"
 #include "pindleLib_store.hpp"
+#include "skeleton.hpp"
 #include "standin.hpp"
 #include "webService.hpp"
 
@@ -245,6 +246,43 @@ TEST(LoginPopup, BackdropCancelAndStayingOnTop) {
   r.b->frame();
   EXPECT_FALSE(r.popup());
   EXPECT_FALSE(r.b.g().webViewInvisible);
+}
+
+TEST(LoginPopup, ALoginThatEndsAfterTheUserCancelledTouchesNothingGone) {
+  Booted b;
+  app::loginPopup();
+  b->frame();
+  auto fields = b->fields();
+  b->type(fields[0], "member1");
+  b->type(fields[1], "crane123");
+  b->tapImage("IMG/HomeScene/loginButton.png");
+  ASSERT_EQ(b->http().pending().size(), 1u);
+  b->tapImage("IMG/HomeScene/cancelButton.png");
+  b->frame();
+  ASSERT_TRUE(b->fields().empty());
+  fields.clear();
+  b->http().respondLast(headless::ScriptedHttp::ok(std::string(R"({"status":1,"hash":")") + kHash + "\"}"));
+  b->frame();
+  b->http().respondLast(
+      headless::ScriptedHttp::ok(R"({"status":1,"data":{"password":"44bce8fa868e7ed80ce97892c93d4db8"}})"));
+  b->frame();
+  EXPECT_EQ(b->alerts().last()->message, "Login Confirmed.");
+  EXPECT_FALSE(b.g().webViewInvisible);
+  EXPECT_EQ(pindleLib::savedUserName(), "member1");
+}
+
+TEST(LoginPopup, AndroidBackKeyActsOnTheScreenBeneath) {
+  Booted b(testing_app::androidDevice());
+  b->advance(1600);  // the splash
+  app::gotoScene("lostPasswordScene");
+  b->frame();
+  app::loginPopup();
+  b->frame();
+  EXPECT_TRUE(b->key("back"));
+  EXPECT_EQ(b.scene(), "settingsScene");
+  b->frames(2);
+  auto& stage = b->runtime().stage();
+  EXPECT_EQ(stage.children().back()->debugName, "loginPopup") << "still open, above the next screen and the bar";
 }
 
 TEST(LoginPopup, HiddenAreaRoutes) {

@@ -313,3 +313,37 @@ TEST(WebService, PasswordForms) {
   };
   for (auto& tc : cases) EXPECT_EQ(ws::passwordMatches(tc.typed, tc.stored, tc.salt), tc.ok) << tc.typed << " " << tc.stored;
 }
+
+TEST(WebService, LoginReplyReading) {
+  const std::string md5 = "44bce8fa868e7ed80ce97892c93d4db8";  // "crane123"
+  struct Case {
+    std::string reply;
+    ws::LoginResult result;
+  } users[] = {
+      {R"({"data":{"password":")" + md5 + R"("}})", ws::LoginResult::Success},
+      {R"({"data":{"password":"0000"}})", ws::LoginResult::WrongPassword},
+      {R"({"msg":"No such user"})", ws::LoginResult::WrongUser},
+      {R"({"data":null,"msg":"No such user"})", ws::LoginResult::WrongUser},
+      // The message beside a data member is not looked at.
+      {R"({"data":{"name":"x"},"msg":"No such user"})", ws::LoginResult::Failure},
+      {R"({"data":{"password":12345}})", ws::LoginResult::Failure},
+      {R"({"data":"text"})", ws::LoginResult::Failure},
+      {R"({"msg":"Server busy"})", ws::LoginResult::Failure},
+      {"not json", ws::LoginResult::Failure},
+  };
+  for (auto& c : users) EXPECT_EQ(ws::judgeUserReply(ws::decodeReply(c.reply), "crane123"), c.result) << c.reply;
+
+  struct HashCase {
+    std::string reply;
+    std::optional<std::string> token;
+  } hashes[] = {
+      {R"({"status":1,"hash":"zyx"})", "zyx"},
+      {R"({"status":1.0,"hash":"zyx"})", "zyx"},
+      {R"({"status":"1","hash":"zyx"})", std::nullopt},
+      {R"({"status":true,"hash":"zyx"})", std::nullopt},
+      {R"({"status":1,"hash":123})", std::nullopt},
+      {R"({"status":1})", std::nullopt},
+      {R"({"status":0,"hash":"zyx"})", std::nullopt},
+  };
+  for (auto& c : hashes) EXPECT_EQ(ws::tokenFromHashReply(ws::decodeReply(c.reply), "abc"), c.token) << c.reply;
+}
