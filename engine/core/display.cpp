@@ -53,6 +53,12 @@ void Object::markRemoved() {
   }
 }
 
+void Object::markInserted() {
+  removed_ = false;
+  if (isGroup())
+    for (auto& c : static_cast<Group*>(this)->children_) c->markInserted();
+}
+
 void Object::removeSelf() {
   if (removed_) return;
   ObjectPtr keep;
@@ -167,7 +173,7 @@ void Group::insertAt(size_t index, const ObjectPtr& child) {
     if (i >= 0) old->children_.erase(old->children_.begin() + i);
   }
   child->parent_ = this;
-  child->removed_ = false;
+  child->markInserted();
   index = std::min(index, children_.size());
   children_.insert(children_.begin() + static_cast<long>(index), keep);
 }

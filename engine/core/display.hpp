@@ -137,6 +137,7 @@ class Object : public std::enable_shared_from_this<Object> {
  private:
   Kind kind_;
   void markRemoved();
+  void markInserted();  // a removed object put back in a tree lives again, children too
 };
 
 class Group : public Object {

@@ -135,6 +135,18 @@ TEST(Lifetime, HandlerRemovingItsOwnObjectAndLateTimersAreSafe) {
   EXPECT_EQ(h.runtime().activeTransitions(), 0u);
 }
 
+TEST(Lifetime, ReinsertedGroupBringsItsChildrenBack) {
+  Headless h;
+  auto g = std::make_shared<Group>();
+  h.runtime().stage().insert(g);
+  auto r = rectAt(*g, 10, 10, 5, 5);
+  g->removeSelf();
+  EXPECT_TRUE(r->removed());
+  h.runtime().stage().insert(g);
+  EXPECT_FALSE(r->removed());
+  EXPECT_TRUE(r->onStage());
+}
+
 TEST(Timing, TimersRepeatAndTransitionsEase) {
   Headless h;
   int n = 0;
