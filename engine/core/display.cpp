@@ -227,4 +227,12 @@ void Text::relayout() {
   height_ = fixedHeight > 0 ? fixedHeight : sz.height;
 }
 
+void forEachObject(const ObjectPtr& root, const std::function<void(const ObjectPtr&)>& fn, bool visibleOnly) {
+  if (!root || (visibleOnly && !root->isVisible)) return;
+  fn(root);
+  if (!root->isGroup()) return;
+  auto kids = std::static_pointer_cast<Group>(root)->children();  // fn may change the tree
+  for (auto& c : kids) forEachObject(c, fn, visibleOnly);
+}
+
 }  // namespace eng

@@ -215,4 +215,20 @@ class Text : public Object {
   std::string text_;
 };
 
+// Calls fn for root and every object below it, depth first, parents before
+// their children. With visibleOnly an invisible object and all below it are skipped.
+void forEachObject(const ObjectPtr& root, const std::function<void(const ObjectPtr&)>& fn, bool visibleOnly = false);
+
+// Every object of one kind below root (root included), in tree order.
+template <class T>
+std::vector<std::shared_ptr<T>> objectsOfKind(const ObjectPtr& root, Kind k, bool visibleOnly = false) {
+  std::vector<std::shared_ptr<T>> out;
+  forEachObject(
+      root, [&](const ObjectPtr& o) {
+        if (o->kind() == k) out.push_back(std::static_pointer_cast<T>(o));
+      },
+      visibleOnly);
+  return out;
+}
+
 }  // namespace eng

@@ -308,17 +308,8 @@ bool Headless::key(const std::string& name) {
   return a && b;
 }
 
-static void walkTree(const ObjectPtr& o, const std::function<void(const ObjectPtr&)>& fn, bool visibleOnly) {
-  if (visibleOnly && !o->isVisible) return;
-  fn(o);
-  if (o->isGroup()) {
-    auto kids = std::static_pointer_cast<Group>(o)->children();
-    for (auto& c : kids) walkTree(c, fn, visibleOnly);
-  }
-}
-
 void Headless::walk(const std::function<void(const ObjectPtr&)>& fn, bool visibleOnly) const {
-  walkTree(rt_->stagePtr(), fn, visibleOnly);
+  forEachObject(rt_->stagePtr(), fn, visibleOnly);
 }
 
 std::shared_ptr<Text> Headless::findText(const std::string& text) const {

@@ -26,28 +26,19 @@ struct Shot {
 };
 
 std::vector<std::shared_ptr<eng::TextField>> fieldsOf(const eng::ObjectPtr& root) {
-  std::vector<std::shared_ptr<eng::TextField>> out;
-  std::function<void(const eng::ObjectPtr&)> walk = [&](const eng::ObjectPtr& o) {
-    if (o->kind() == eng::Kind::TextField) out.push_back(std::static_pointer_cast<eng::TextField>(o));
-    if (o->isGroup())
-      for (auto& c : std::static_pointer_cast<eng::Group>(o)->children()) walk(c);
-  };
-  walk(root);
-  return out;
+  return eng::objectsOfKind<eng::TextField>(root, eng::Kind::TextField);
 }
 
 eng::ObjectPtr findNamed(const eng::ObjectPtr& root, const std::string& name) {
-  if (root->debugName == name) return root;
-  if (root->isGroup())
-    for (auto& c : std::static_pointer_cast<eng::Group>(root)->children())
-      if (auto f = findNamed(c, name)) return f;
-  return nullptr;
+  eng::ObjectPtr found;
+  eng::forEachObject(root, [&](const eng::ObjectPtr& o) {
+    if (!found && o->debugName == name) found = o;
+  });
+  return found;
 }
 
 void scrollAll(const eng::ObjectPtr& root, double by) {
-  if (root->kind() == eng::Kind::ScrollView) static_cast<eng::ScrollView&>(*root).setContentY(-by);
-  if (root->isGroup())
-    for (auto& c : std::static_pointer_cast<eng::Group>(root)->children()) scrollAll(c, by);
+  for (auto& sv : eng::objectsOfKind<eng::ScrollView>(root, eng::Kind::ScrollView)) sv->setContentY(-by);
 }
 
 void tapAt(eng::Runtime& rt, const eng::ObjectPtr& o) {

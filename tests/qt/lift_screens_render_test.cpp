@@ -25,12 +25,6 @@ struct Shot {
   const char* tap = nullptr;                  // then the button with this label is tapped
 };
 
-void walk(const eng::ObjectPtr& o, const std::function<void(const eng::ObjectPtr&)>& fn) {
-  fn(o);
-  if (o->isGroup())
-    for (auto& c : std::static_pointer_cast<eng::Group>(o)->children()) walk(c, fn);
-}
-
 void set(eng::Runtime& rt, std::initializer_list<std::pair<const char*, eng::Json>> values) {
   for (auto& [k, v] : values) rt.scenes().setVariable(k, v);
 }
@@ -99,7 +93,7 @@ TEST(QtLiftScreens, EveryScreenDrawsFilledIn) {
     st.backend->advance(100);  // the sling length fills after 50 ms
     std::vector<std::shared_ptr<eng::TextField>> fields;
     std::shared_ptr<eng::ScrollView> sv;
-    walk(scenes.currentScene()->view, [&](const eng::ObjectPtr& o) {
+    eng::forEachObject(scenes.currentScene()->view, [&](const eng::ObjectPtr& o) {
       if (o->kind() == eng::Kind::TextField) fields.push_back(std::static_pointer_cast<eng::TextField>(o));
       if (o->kind() == eng::Kind::ScrollView && !sv) sv = std::static_pointer_cast<eng::ScrollView>(o);
     });
@@ -107,7 +101,7 @@ TEST(QtLiftScreens, EveryScreenDrawsFilledIn) {
     for (size_t i = 0; i < s.typed.size(); ++i) fields[i]->userInput(s.typed[i]);
     if (s.tap) {
       eng::ObjectPtr label;
-      walk(scenes.currentScene()->view, [&](const eng::ObjectPtr& o) {
+      eng::forEachObject(scenes.currentScene()->view, [&](const eng::ObjectPtr& o) {
         if (!label && o->kind() == eng::Kind::Text && static_cast<eng::Text*>(o.get())->text() == s.tap) label = o;
       });
       ASSERT_TRUE(label) << s.name;

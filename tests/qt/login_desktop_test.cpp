@@ -63,14 +63,13 @@ struct Desktop {
   }
   std::shared_ptr<Image> image(const std::string& path) {
     std::shared_ptr<Image> found;
-    std::function<void(const ObjectPtr&)> walk = [&](const ObjectPtr& o) {
-      if (!o->isVisible) return;
-      if (!found && o->kind() == Kind::Image && static_cast<Image&>(*o).path == path)
-        found = std::static_pointer_cast<Image>(o);
-      if (o->isGroup())
-        for (auto& c : std::static_pointer_cast<Group>(o)->children()) walk(c);
-    };
-    walk(st.rt().stagePtr());
+    forEachObject(
+        st.rt().stagePtr(),
+        [&](const ObjectPtr& o) {
+          if (!found && o->kind() == Kind::Image && static_cast<Image&>(*o).path == path)
+            found = std::static_pointer_cast<Image>(o);
+        },
+        true);
     return found;
   }
   std::vector<QLineEdit*> edits() {
@@ -153,12 +152,9 @@ TEST(QtLogin, LostPasswordScreen) {
   d.st.backend->frames(2);
   d.snap("lost-password");
   std::shared_ptr<Text> submit;
-  std::function<void(const ObjectPtr&)> walk = [&](const ObjectPtr& o) {
+  forEachObject(d.st.rt().stagePtr(), [&](const ObjectPtr& o) {
     if (o->kind() == Kind::Text && static_cast<Text&>(*o).text() == "Submit") submit = std::static_pointer_cast<Text>(o);
-    if (o->isGroup())
-      for (auto& c : std::static_pointer_cast<Group>(o)->children()) walk(c);
-  };
-  walk(d.st.rt().stagePtr());
+  });
   ASSERT_TRUE(submit);
   d.tap(submit);
   EXPECT_EQ(d.waitForBox(), "An email with instructions to reset your password has been sent to your email address.");

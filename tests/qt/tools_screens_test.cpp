@@ -57,13 +57,10 @@ TEST(QtToolsScreens, EveryScreenDrawsHeaderContentAndBar) {
     ASSERT_EQ(scenes.currentName(), s.scene);
     std::vector<std::shared_ptr<eng::TextField>> fields;
     std::shared_ptr<eng::ScrollView> sv;
-    std::function<void(const eng::ObjectPtr&)> walk = [&](const eng::ObjectPtr& o) {
+    eng::forEachObject(scenes.currentScene()->view, [&](const eng::ObjectPtr& o) {
       if (o->kind() == eng::Kind::ScrollView && !sv) sv = std::static_pointer_cast<eng::ScrollView>(o);
       if (o->kind() == eng::Kind::TextField) fields.push_back(std::static_pointer_cast<eng::TextField>(o));
-      if (o->isGroup())
-        for (auto& c : std::static_pointer_cast<eng::Group>(o)->children()) walk(c);
-    };
-    walk(scenes.currentScene()->view);
+    });
     ASSERT_TRUE(sv) << s.name;
     sv->setContentY(-s.scrollBy);
     if (fields.size() == 2 && std::string(s.name) == "instructions-3-quicktm") {  // being filled in
