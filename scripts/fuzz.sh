@@ -24,6 +24,13 @@ for t in "${targets[@]}"; do
   echo "== $t for ${seconds}s on $corpus"
   # The entropic schedule of this libFuzzer spends most of its time on
   # bookkeeping with targets this large; the plain schedule runs far faster.
-  ./build-fuzz/fuzz/"$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=3072 -print_funcs=0 \
-    -entropic=0 -print_final_stats=1 -artifact_prefix="build-fuzz/findings/$t-" "$work/$t" "$corpus"
+  # The progress lines go to a log; it is shown whole only when the run fails.
+  if ! ./build-fuzz/fuzz/"$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=3072 -print_funcs=0 \
+    -entropic=0 -print_final_stats=1 -artifact_prefix="build-fuzz/findings/$t-" "$work/$t" "$corpus" \
+    >"$work/$t.log" 2>&1; then
+    cat "$work/$t.log"
+    echo "== $t failed" >&2
+    exit 1
+  fi
+  tail -n 12 "$work/$t.log"
 done
