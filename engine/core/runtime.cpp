@@ -272,6 +272,8 @@ void Runtime::hitList(Object& o, double x, double y, std::vector<ObjectPtr>& out
       g.contentToLocal(x, y, lx, ly);
       if (!clip->contains(lx, ly)) return;
     }
+    // A scroll view takes a touch anywhere in its box, also on empty background.
+    if (o.kind() == Kind::ScrollView) anyHit = true;
     // Copy: handlers are not run here, but keep the list stable anyway.
     auto kids = g.children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {

@@ -173,6 +173,42 @@ TEST(ToolsInfo, InstructionsButtonDisclaimerAndVideoRow) {
   EXPECT_EQ(b.g().currentPageId, "oskratv");
 }
 
+TEST(ToolsInfo, DragAnywhereInTheBandScrollsAndTheTileStillHandsOverPastTenPoints) {
+  // The default shape's content is 320 x 480; x = 10 is left of every text and button.
+  Booted b;
+  showTool(10);
+  b->frame();
+  auto icon0 = b->findImage("IMG/OSKRATVScene/tv-preop-checks.jpg");
+  ASSERT_TRUE(icon0);
+  auto* sv = static_cast<ScrollView*>(icon0->parent()->parent());
+  ASSERT_EQ(sv->kind(), Kind::ScrollView);
+  ASSERT_LT(sv->minContentY(), 0) << "the page must be taller than its band";
+  double y = app::bottomBarImage()->contentBounds().yMin - 40;
+  b->drag(10, y, 10, y - 100);
+  EXPECT_LT(sv->contentY(), -50);
+
+  struct Case {
+    double dy;
+    bool acts;
+  } cases[] = {{10, true}, {-10, true}, {11, false}, {-11, false}};
+  for (auto c : cases) {
+    showTool(10);
+    b->frame();
+    auto icon = b->findImage("IMG/OSKRATVScene/tv-preop-checks.jpg");
+    auto* view = static_cast<ScrollView*>(icon->parent()->parent());
+    view->setContentY(-20);
+    b->frame();
+    auto ib = icon->contentBounds();
+    double x = ib.centerX(), y0 = ib.centerY();
+    b->touch(TouchPhase::Began, x, y0);
+    b->touch(TouchPhase::Moved, x, y0 + c.dy);
+    b->touch(TouchPhase::Ended, x, y0 + c.dy);
+    b->frame();
+    EXPECT_EQ(b.scene() == "oskraPreOperationalChecksScene", c.acts) << c.dy;
+    if (!c.acts) EXPECT_DOUBLE_EQ(view->contentY(), -20 + c.dy) << c.dy;
+  }
+}
+
 TEST(ToolsInfo, PadSizeInstructionsOpenTheSiteDocumentAndThePageStays) {
   Booted b;
   showTool(2);
