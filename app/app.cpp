@@ -11,6 +11,7 @@
 #include "pindleLib.hpp"
 #include "screen.hpp"
 #include "skeleton.hpp"
+#include "sceneNames.hpp"
 
 namespace app {
 
@@ -46,7 +47,7 @@ bool backKey(const KeyEvent& ev) {
   if (ev.phase == "down") {
     rt().print("back");
     auto b = pindleLib::back();
-    if (rt().scenes().currentName() != "homeScene" && b && b->touchEnded) {
+    if (rt().scenes().currentName() != scene::kHome && b && b->touchEnded) {
       auto fn = b->touchEnded;
       fn(*b, false);
     }
@@ -123,7 +124,7 @@ void App::start() {
   // 18. The login popup is defined by its module.
   // 19. The first screen.
   if (dev.simulator) {
-    gotoScene("homeScene");
+    gotoScene(scene::kHome);
     screen::setCallback(metricsCallback);
   } else {
     auto splash = std::make_shared<Image>("splash.png", 2048, 2048);
@@ -140,7 +141,7 @@ void App::start() {
     fade.onComplete = [ws, metricsCallback] {
       if (auto sp = ws.lock()) sp->removeSelf();
       screen::setCallback(metricsCallback);
-      gotoScene("homeScene");
+      gotoScene(scene::kHome);
     };
     rt_.transition(splash, fade);
   }

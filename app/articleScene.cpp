@@ -1,10 +1,11 @@
 #include "sectionStub.hpp"
+#include "sceneNames.hpp"
 
 namespace app {
 namespace {
 struct ArticleScene : SectionStub {
-  ArticleScene() : SectionStub({.left = Left::Back, .back = [] { gotoScene("newsScene"); }}) {}
+  ArticleScene() : SectionStub({.left = Left::Back, .back = [] { gotoScene(scene::kNews); }}) {}
 };
-ENG_REGISTER_SCENE("articleScene", ArticleScene);
+ENG_REGISTER_SCENE(scene::kNewsArticle, ArticleScene);
 }  // namespace
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include "globals.hpp"
 #include "skeleton.hpp"
+#include "sceneNames.hpp"
 
 namespace app {
 
@@ -19,14 +20,14 @@ struct BottomBarEntry {
 };
 
 const BottomBarEntry kEntries[] = {
-    {"tools", "IMG/HomeScene/toolsButton.png", 24, 35, 0, "toolsScene"},
-    {"training", "IMG/HomeScene/trainingButton.png", 33, 38, 2, "trainingScene"},
-    {"info", "IMG/HomeScene/infoButton.png", 47, 35, 0, "infoScene"},
-    {"oskratv", "IMG/HomeScene/oskratvButton.png", 41, 33, 0, "oskratvScene"},
+    {"tools", "IMG/HomeScene/toolsButton.png", 24, 35, 0, scene::kTools},
+    {"training", "IMG/HomeScene/trainingButton.png", 33, 38, 2, scene::kTraining},
+    {"info", "IMG/HomeScene/infoButton.png", 47, 35, 0, scene::kInfo},
+    {"oskratv", "IMG/HomeScene/oskratvButton.png", 41, 33, 0, scene::kOskratv},
     {"more", "IMG/HomeScene/moreButton.png", 24, 27, 0, nullptr},
     {"more2", "IMG/HomeScene/moreButton.png", 24, 27, 0, nullptr},
-    {"news", "IMG/HomeScene/newsButton.png", 24, 35, 0, "newsScene"},
-    {"contact", "IMG/HomeScene/contactButton.png", 33, 34, 0, "contactScene"},
+    {"news", "IMG/HomeScene/newsButton.png", 24, 35, 0, scene::kNews},
+    {"contact", "IMG/HomeScene/contactButton.png", 33, 34, 0, scene::kContact},
 };
 constexpr double kXOffset = 0;
 

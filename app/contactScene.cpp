@@ -1,4 +1,5 @@
 #include "sectionStub.hpp"
+#include "sceneNames.hpp"
 
 namespace app {
 namespace {
@@ -6,13 +7,13 @@ struct ContactScene : SectionStub {
   ContactScene()
       : SectionStub({.title = "Contact Us", .left = Left::Back, .settings = true, .back = [] {
                        auto prev = eng::rt().scenes().previousName();
-                       gotoScene(prev == "faqsScene" || prev.empty() ? "homeScene" : prev);
+                       gotoScene(prev == scene::kFaqs || prev.empty() ? scene::kHome : prev);
                        changePage("home");
                      }}) {}
   void show(const eng::SceneEvent& e) override {
     if (e.phase == "did") changePage("contact");
   }
 };
-ENG_REGISTER_SCENE("contactScene", ContactScene);
+ENG_REGISTER_SCENE(scene::kContact, ContactScene);
 }  // namespace
 }  // namespace app

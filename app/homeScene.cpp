@@ -1,6 +1,7 @@
 // The home screen: the logo, the settings button and one tile per section.
 #include "bottomBar.hpp"
 #include "skeleton.hpp"
+#include "sceneNames.hpp"
 
 namespace app {
 namespace {
@@ -14,12 +15,12 @@ struct HomeTile {
 };
 
 const HomeTile kTiles[] = {
-    {"IMG/HomeScene/home-tools.jpg", "Tools", "Industry calculator tools", "tools", "toolsScene"},
-    {"IMG/HomeScene/home_training.jpg", "Training", "Course info, TP directory & more", "training", "trainingScene"},
-    {"IMG/HomeScene/home-info.jpg", "Info & Guidance", "Guidance & member information", "info", "infoScene"},
-    {"IMG/HomeScene/home_oskra-tv.jpg", "OSKRA TV", "Good practice / safe use videos", "oskratv", "oskratvScene"},
-    {"IMG/HomeScene/home-news.jpg", "News", "The latest industry news", "news", "newsScene"},
-    {"IMG/HomeScene/home-contact.jpg", "Contact Us", "Contact details & FAQs", "contact", "contactScene"},
+    {"IMG/HomeScene/home-tools.jpg", "Tools", "Industry calculator tools", "tools", scene::kTools},
+    {"IMG/HomeScene/home_training.jpg", "Training", "Course info, TP directory & more", "training", scene::kTraining},
+    {"IMG/HomeScene/home-info.jpg", "Info & Guidance", "Guidance & member information", "info", scene::kInfo},
+    {"IMG/HomeScene/home_oskra-tv.jpg", "OSKRA TV", "Good practice / safe use videos", "oskratv", scene::kOskratv},
+    {"IMG/HomeScene/home-news.jpg", "News", "The latest industry news", "news", scene::kNews},
+    {"IMG/HomeScene/home-contact.jpg", "Contact Us", "Contact details & FAQs", "contact", scene::kContact},
 };
 
 class HomeScene : public Screen {
@@ -54,7 +55,7 @@ class HomeScene : public Screen {
   }
 };
 
-ENG_REGISTER_SCENE("homeScene", HomeScene);
+ENG_REGISTER_SCENE(scene::kHome, HomeScene);
 
 }  // namespace
 }  // namespace app

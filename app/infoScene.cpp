@@ -1,10 +1,11 @@
 #include "sectionStub.hpp"
+#include "sceneNames.hpp"
 
 namespace app {
 namespace {
 struct InfoScene : SectionStub {
   InfoScene() : SectionStub({.title = "Info & Guidance", .left = Left::Home, .settings = true}) {}
 };
-ENG_REGISTER_SCENE("infoScene", InfoScene);
+ENG_REGISTER_SCENE(scene::kInfo, InfoScene);
 }  // namespace
 }  // namespace app

@@ -9,6 +9,7 @@
 #include "pindleLib_store.hpp"
 #include "skeleton.hpp"
 #include "webService.hpp"
+#include "sceneNames.hpp"
 
 namespace app {
 
@@ -102,9 +103,9 @@ void loginPopup(bool instructor) {
       auto& scenes = rt().scenes();
       scenes.setVariable("trainingCourseTitle", "Instructor Accreditation");
       scenes.setVariable("trainingCourseID", "17");
-      gotoScene("CoursesPages.trainingCoursesInDepthPages");
+      gotoScene(scene::kCourseArticle);
     } else {
-      gotoScene("AboutPages.whyJoinSubMenu");
+      gotoScene(scene::kWhyJoin);
     }
   };
 

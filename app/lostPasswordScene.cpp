@@ -1,6 +1,7 @@
 // The lost-password screen: sends a typed e-mail address to the password reset.
 #include "skeleton.hpp"
 #include "webService.hpp"
+#include "sceneNames.hpp"
 
 namespace app {
 namespace {
@@ -13,7 +14,7 @@ class LostPasswordScene : public Screen {
     makeContainer();
     addBackground(true);
     makeHeader("Lost Password");
-    addBackButton([] { gotoScene("settingsScene"); }, 20, 17);
+    addBackButton([] { gotoScene(scene::kSettings); }, 20, 17);
     placeHeader();
     addBottomBar();
 
@@ -51,7 +52,7 @@ class LostPasswordScene : public Screen {
   }
 };
 
-ENG_REGISTER_SCENE("lostPasswordScene", LostPasswordScene);
+ENG_REGISTER_SCENE(scene::kLostPassword, LostPasswordScene);
 
 }  // namespace
 }  // namespace app

@@ -1,10 +1,11 @@
 #include "sectionStub.hpp"
+#include "sceneNames.hpp"
 
 namespace app {
 namespace {
 struct NewsScene : SectionStub {
   NewsScene() : SectionStub({.title = "Latest News", .left = Left::Home, .rightImage = "IMG/NewsScene/boxIcon.png"}) {}
 };
-ENG_REGISTER_SCENE("newsScene", NewsScene);
+ENG_REGISTER_SCENE(scene::kNews, NewsScene);
 }  // namespace
 }  // namespace app

@@ -1,4 +1,5 @@
 #include "sectionStub.hpp"
+#include "sceneNames.hpp"
 
 namespace app {
 namespace {
@@ -8,12 +9,12 @@ struct PreOpVideosScene : SectionStub {
                        auto& g = G();
                        if (g.cameFromTV) {
                          g.cameFromTV = g.cameFromInternalLink = g.cameFromVideo = false;
-                         gotoScene("oskratvScene");
+                         gotoScene(scene::kOskratv);
                        } else if (g.cameFromInternalLink) {
                          g.cameFromTV = g.cameFromInternalLink = g.cameFromVideo = false;
-                         gotoScene("CoursesPages.trainingCoursesInDepthPages");
+                         gotoScene(scene::kCourseArticle);
                        } else {
-                         gotoScene("oskratvScene");
+                         gotoScene(scene::kOskratv);
                        }
                      }}) {}
   void create(const eng::SceneEvent& e) override {
@@ -21,11 +22,11 @@ struct PreOpVideosScene : SectionStub {
     changePage("oskratv");
     auto prev = eng::rt().scenes().previousName();
     auto& g = G();
-    if (prev == "CoursesPages.trainingCoursesInDepthPages") g.cameFromInternalLink = true;
-    else if (prev == "CoursesPages.embedYoutubeVideo") g.cameFromVideo = true;
-    else if (prev == "oskratvScene") g.cameFromTV = true;
+    if (prev == scene::kCourseArticle) g.cameFromInternalLink = true;
+    else if (prev == scene::kCourseVideo) g.cameFromVideo = true;
+    else if (prev == scene::kOskratv) g.cameFromTV = true;
   }
 };
-ENG_REGISTER_SCENE("oskraPreOperationalChecksScene", PreOpVideosScene);
+ENG_REGISTER_SCENE(scene::kPreopVideos, PreOpVideosScene);
 }  // namespace
 }  // namespace app

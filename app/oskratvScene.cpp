@@ -1,10 +1,11 @@
 #include "sectionStub.hpp"
+#include "sceneNames.hpp"
 
 namespace app {
 namespace {
 struct OskratvScene : SectionStub {
   OskratvScene() : SectionStub({.title = "OSKRA TV", .left = Left::Home, .settings = true}) {}
 };
-ENG_REGISTER_SCENE("oskratvScene", OskratvScene);
+ENG_REGISTER_SCENE(scene::kOskratv, OskratvScene);
 }  // namespace
 }  // namespace app

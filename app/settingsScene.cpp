@@ -3,6 +3,7 @@
 #include "pindleLib_store.hpp"
 #include "skeleton.hpp"
 #include "webService.hpp"
+#include "sceneNames.hpp"
 
 namespace app {
 namespace {
@@ -53,7 +54,7 @@ class SettingsScene : public Screen {
     link->anchorX = 0;
     link->setFillColor(10 / 255.0, 100 / 255.0, 1);
     link->touch = [](const TouchEvent& ev) {
-      if (ev.phase == TouchPhase::Began) gotoScene("lostPasswordScene");
+      if (ev.phase == TouchPhase::Began) gotoScene(scene::kLostPassword);
       return true;
     };
   }
@@ -79,7 +80,7 @@ class SettingsScene : public Screen {
   std::weak_ptr<TextField> user_, password_;
 };
 
-ENG_REGISTER_SCENE("settingsScene", SettingsScene);
+ENG_REGISTER_SCENE(scene::kSettings, SettingsScene);
 
 }  // namespace
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "skeleton.hpp"
 
 #include "bottomBar.hpp"
+#include "sceneNames.hpp"
 
 namespace app {
 
@@ -167,7 +168,7 @@ pindleLib::TouchAreaButtonPtr Screen::addBackButton(std::function<void()> action
 
 pindleLib::TouchAreaButtonPtr Screen::addHomeButton() {
   return cornerButton(true, "IMG/HomeScene/homeButton.png", 22, 20, [] {
-    gotoScene("homeScene");
+    gotoScene(scene::kHome);
     changePage("home");
   });
 }
@@ -175,7 +176,7 @@ pindleLib::TouchAreaButtonPtr Screen::addHomeButton() {
 pindleLib::TouchAreaButtonPtr Screen::addSettingsButton(double side) {
   return cornerButton(false, "IMG/HomeScene/settingButton.png", side, side, [] {
     changePage("home");
-    gotoScene("settingsScene");
+    gotoScene(scene::kSettings);
   });
 }
 

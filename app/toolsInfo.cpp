@@ -7,6 +7,7 @@
 #include "engine/core/scene.hpp"
 #include "settings.hpp"
 #include "skeleton.hpp"
+#include "sceneNames.hpp"
 
 namespace app {
 
@@ -31,61 +32,61 @@ const std::vector<ToolInfo>& toolInfoTable() {
        "This tool gives guidance for handling enquiries and requests for quotations for lifts using lorry "
        "loaders: whether a lift is a Contract Lift or Hired and Managed, and whether a Contract Lift requires a "
        "site visit. Please read the instructions below in full before using this tool.",
-       false, false, "ToolsPages.LiftPlan.liftFirstChoice"},
+       false, false, scene::kLiftFirstChoice},
       {"Pad Size Calculator", 15,
        "This tool helps to establish the minimum stabiliser foot / pad size required, from the lorry loader's "
        "gross lifting moment (Ma) and the resulting stabiliser forces. Please read the instructions below in "
        "full before using this tool.",
-       false, false, "ToolsPages.PadSize.padSizeCalc1"},
+       false, false, scene::kPadSize1},
       {"Ready Reckoner", 15,
        "This tool gives approximate vertical loads on stabilisers in kN for loader cranes with a payload "
        "moment of 50kNm to 800kNm. Please read the instructions below in full before using this tool.",
-       false, false, "ToolsPages.ReadyReckoner.readyReckonerCalc"},
+       false, false, scene::kReadyReckoner},
       {"Sling Selector", 15,
        "This tool helps with choosing the right slings for handling cabins / containers with a lorry loader. "
        "Follow each step in turn, and check each answer before moving on to the next one.",
-       false, false, "ToolsPages.SlingerSelector.slingerSelector1"},
+       false, false, scene::kSling1},
       {"Sail Effect of Wind", 15,
        "This tool helps to establish the maximum wind speed in which a lift at height can be made with a "
        "lorry loader, allowing for the sail effect of the load being lifted.",
-       false, false, "ToolsPages.SailWind.sailWind1"},
+       false, false, scene::kSailWind1},
       {"Test Load Calculator", 15,
        "This tool calculates the total test load and the test weights required for load testing, allowing "
        "for the weight of the lifting accessories used. Follow each step in turn.\n\n"
        "Note: This tool does not give instructions for load testing, nor does it give approval criteria.",
-       true, false, "ToolsPages.TestLoad.testLoad1"},
+       true, false, scene::kTestLoad1},
       {"Sink Rate Calculator", 15,
        "This tool calculates the permissible sink rate of a loader crane as per BS7121 Part 2-4 Clause 9.3.\n\n"
        "Note: This tool does not give instructions for carrying out the test, nor the action to be taken "
        "following a failed test.",
-       true, false, "ToolsPages.SinkRate.sinkRate1"},
+       true, false, scene::kSinkRate1},
       {"Calibration Check Calculator", 14,
        "This tool helps to establish whether the RCI and RCL of a loader crane are in calibration, as per "
        "BS7121 Part 2-4:2013 Clause 8.9.2.\n\n"
        "Note: This tool does not give instructions on how to check, nor on how to calibrate, the RCI or the "
        "RCL.",
-       true, false, "ToolsPages.CalibrationCheck.calibrationCheck1"},
+       true, false, scene::kCalibration1},
       {"Stability Test Load Calculator", 14,
        "This tool calculates stability test loads as per EN 12999 A2:2018 Clause 6.2.5.2.\n\n"
        "Note: This tool does not give test instructions or approval criteria, and timber handling cranes are "
        "not covered by it.",
-       true, false, "ToolsPages.StabilityTest.stabilityTest1"},
+       true, false, scene::kStabilityTest},
       {"Pre-Operational Checks", 14,
        "This tool is for recording and sharing the lorry loader pre-operational checks that are due at the "
        "start of every working day or shift. For guidance on carrying out the checks, please watch the OSKRA "
        "TV video for the type of lorry loader in use:",
-       false, true, "ToolsPages.PreopCheck.preopCheck1"},
+       false, true, scene::kPreopCheck},
       {"Safety Systems Check", 14,
        "This tool shows the safety systems required for a loader crane by its year of manufacture, from the "
        "applicable edition of the product standard EN 12999 up to and including EN 12999:2020, with guidance "
        "on upgrades for loader cranes that are re-installed.",
-       true, false, "ToolsPages.SafetySystemsCheck.safetySystemsCheck"},
+       true, false, scene::kSafetyForm},
   };
   return table;
 }
 
 int storedToolIndex() {
-  auto v = eng::rt().scenes().getVariable("toolsInfoScene");
+  auto v = eng::rt().scenes().getVariable(scene::kToolsInfo);
   if (!v.is_number()) return 1;
   double d = v.get<double>();
   if (d != std::floor(d) || d < 1 || d > static_cast<double>(toolInfoTable().size())) return 1;

@@ -3,6 +3,7 @@
 #include "bottomBar.hpp"
 #include "skeleton.hpp"
 #include "toolsInfo.hpp"
+#include "sceneNames.hpp"
 
 namespace app {
 namespace {
@@ -36,7 +37,7 @@ class ToolsInfoScene : public Screen {
     makeHeader(info.title, info.titleSize);
     bool preop = info.title == "Pre-Operational Checks";
     addBackButton([preop] {
-      gotoScene(preop ? "toolsScene" : "toolsSelectedScene");
+      gotoScene(preop ? scene::kTools : scene::kToolsSelected);
       changePage("tools");
     });
     placeHeader();
@@ -55,7 +56,7 @@ class ToolsInfoScene : public Screen {
       row.title = "Pre-Operational Checks";
       row.callback = [] {
         changePage("oskratv");
-        gotoScene("oskraPreOperationalChecksScene");
+        gotoScene(scene::kPreopVideos);
       };
       pindleLib::TileStyle style;
       style.twoLine = false;
@@ -86,7 +87,7 @@ class ToolsInfoScene : public Screen {
         if (padSize)
           openSiteDocument("/downloads/Pad-Size-Calc-Instructions.pdf");
         else
-          gotoScene("toolsInstructionsScene");
+          gotoScene(scene::kToolsInstructions);
       };
       pindleLib::newLabelButton(c, o);
       disclaimerTop = buttonTop + 29 + 20;
@@ -109,7 +110,7 @@ class ToolsInfoScene : public Screen {
   }
 };
 
-ENG_REGISTER_SCENE("toolsInfoScene", ToolsInfoScene);
+ENG_REGISTER_SCENE(scene::kToolsInfo, ToolsInfoScene);
 
 }  // namespace
 }  // namespace app

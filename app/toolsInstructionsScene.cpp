@@ -8,6 +8,7 @@
 #include "bottomBar.hpp"
 #include "skeleton.hpp"
 #include "toolsInfo.hpp"
+#include "sceneNames.hpp"
 
 namespace app {
 namespace {
@@ -122,7 +123,7 @@ class ToolsInstructionsScene : public Screen {
     addBackground(true, true);
     makeHeader(e.title, 15);
     addBackButton([] {
-      gotoScene("toolsInfoScene");
+      gotoScene(scene::kToolsInfo);
       changePage("tools");
     });
     placeHeader();
@@ -264,7 +265,7 @@ class ToolsInstructionsScene : public Screen {
   }
 };
 
-ENG_REGISTER_SCENE("toolsInstructionsScene", ToolsInstructionsScene);
+ENG_REGISTER_SCENE(scene::kToolsInstructions, ToolsInstructionsScene);
 
 }  // namespace
 }  // namespace app

@@ -2,6 +2,7 @@
 // and shows the category list.
 #include "bottomBar.hpp"
 #include "skeleton.hpp"
+#include "sceneNames.hpp"
 
 namespace app {
 namespace {
@@ -38,8 +39,8 @@ class ToolsScene : public Screen {
       eng::Json record = {{"category", r.category}, {"title", r.title}};
       row.callback = [record] {
         changePage("tools");
-        eng::rt().scenes().setVariable("toolsSelectedScene", record);
-        gotoScene("toolsSelectedScene");
+        eng::rt().scenes().setVariable(scene::kToolsSelected, record);
+        gotoScene(scene::kToolsSelected);
       };
       rows.push_back(std::move(row));
     }
@@ -48,7 +49,7 @@ class ToolsScene : public Screen {
   }
 };
 
-ENG_REGISTER_SCENE("toolsScene", ToolsScene);
+ENG_REGISTER_SCENE(scene::kTools, ToolsScene);
 
 }  // namespace
 }  // namespace app

@@ -2,6 +2,7 @@
 // tool information page.
 #include "bottomBar.hpp"
 #include "skeleton.hpp"
+#include "sceneNames.hpp"
 
 namespace app {
 namespace {
@@ -36,7 +37,7 @@ std::string textField(const eng::Json& record, const char* key, const std::strin
 class ToolsSelectedScene : public Screen {
  public:
   void create(const eng::SceneEvent&) override {
-    auto record = eng::rt().scenes().getVariable("toolsSelectedScene");
+    auto record = eng::rt().scenes().getVariable(scene::kToolsSelected);
     std::string category = textField(record, "category", "exam");
     std::string title = textField(record, "title", "");
 
@@ -44,7 +45,7 @@ class ToolsSelectedScene : public Screen {
     addBackground();
     makeHeader(title, 15);
     addBackButton([] {
-      gotoScene("toolsScene");
+      gotoScene(scene::kTools);
       changePage("tools");
     });
     placeHeader();
@@ -61,8 +62,8 @@ class ToolsSelectedScene : public Screen {
       int index = r.toolIndex;
       row.callback = [index] {
         changePage("tools");
-        eng::rt().scenes().setVariable("toolsInfoScene", index);
-        gotoScene("toolsInfoScene");
+        eng::rt().scenes().setVariable(scene::kToolsInfo, index);
+        gotoScene(scene::kToolsInfo);
       };
       rows.push_back(std::move(row));
     }
@@ -74,7 +75,7 @@ class ToolsSelectedScene : public Screen {
   }
 };
 
-ENG_REGISTER_SCENE("toolsSelectedScene", ToolsSelectedScene);
+ENG_REGISTER_SCENE(scene::kToolsSelected, ToolsSelectedScene);
 
 }  // namespace
 }  // namespace app

@@ -1,4 +1,5 @@
 #include "sectionStub.hpp"
+#include "sceneNames.hpp"
 
 namespace app {
 namespace {
@@ -6,6 +7,6 @@ struct TrainingScene : SectionStub {
   TrainingScene()
       : SectionStub({.title = "Training", .left = Left::Home, .settings = true, .markOnBuild = "training"}) {}
 };
-ENG_REGISTER_SCENE("trainingScene", TrainingScene);
+ENG_REGISTER_SCENE(scene::kTraining, TrainingScene);
 }  // namespace
 }  // namespace app

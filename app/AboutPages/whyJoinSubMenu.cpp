@@ -1,4 +1,5 @@
 #include "sectionStub.hpp"
+#include "sceneNames.hpp"
 
 namespace app {
 namespace {
@@ -6,14 +7,14 @@ struct WhyJoin : SectionStub {
   WhyJoin()
       : SectionStub({.title = "Why Join OSKRA", .left = Left::Back, .back = [] {
                        auto prev = eng::rt().scenes().previousName();
-                       if (prev == "aboutOSKRAScene" || prev.find("CoursesPages") != std::string::npos) {
-                         gotoScene("aboutOSKRAScene");
+                       if (prev == scene::kAboutOskra || prev.find("CoursesPages") != std::string::npos) {
+                         gotoScene(scene::kAboutOskra);
                          changePage("info");
                        } else {
-                         gotoScene(prev.empty() ? "homeScene" : prev);
+                         gotoScene(prev.empty() ? scene::kHome : prev);
                        }
                      }}) {}
 };
-ENG_REGISTER_SCENE("AboutPages.whyJoinSubMenu", WhyJoin);
+ENG_REGISTER_SCENE(scene::kWhyJoin, WhyJoin);
 }  // namespace
 }  // namespace app

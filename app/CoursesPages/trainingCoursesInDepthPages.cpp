@@ -1,4 +1,5 @@
 #include "sectionStub.hpp"
+#include "sceneNames.hpp"
 
 namespace app {
 namespace {
@@ -14,7 +15,7 @@ struct ArticlePage : SectionStub {
                            std::string target = g.initialPrevScene.value_or(g_enteredFrom);
                            g.initialPrevScene.reset();
                            g.pageHistory.clear();
-                           gotoScene(target.empty() ? "homeScene" : target);
+                           gotoScene(target.empty() ? scene::kHome : target);
                          },
                      .dynamicTitle =
                          [] {
@@ -26,6 +27,6 @@ struct ArticlePage : SectionStub {
     SectionStub::create(e);
   }
 };
-ENG_REGISTER_SCENE("CoursesPages.trainingCoursesInDepthPages", ArticlePage);
+ENG_REGISTER_SCENE(scene::kCourseArticle, ArticlePage);
 }  // namespace
 }  // namespace app

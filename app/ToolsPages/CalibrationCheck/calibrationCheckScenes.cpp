@@ -3,6 +3,7 @@
 #include "ToolsPages/CalibrationCheck/calibrationMath.hpp"
 #include "ToolsPages/examLayout.hpp"
 #include "ToolsPages/kit.hpp"
+#include "sceneNames.hpp"
 
 namespace app {
 
@@ -10,15 +11,15 @@ namespace {
 
 using namespace exam;
 
-const char* kPage1 = "ToolsPages.CalibrationCheck.calibrationCheck1";
-const char* kPage2 = "ToolsPages.CalibrationCheck.calibrationCheck2";
+const char* kPage1 = scene::kCalibration1;
+const char* kPage2 = scene::kCalibration2;
 const char* kTitle = "Calibration Check Calculator";
 const std::vector<std::string> kKeys{"ratedCapacity", "testLoadRequired", "maximumHydraulicRadius",
                                      "warningRadius90", "warningRadius100"};
 
 class Calibration1 : public kit::ToolPage {
   void create(const eng::SceneEvent&) override {
-    buildFrame(kTitle, [] { kit::goBack("toolsInfoScene", kKeys); }, 14);
+    buildFrame(kTitle, [] { kit::goBack(scene::kToolsInfo, kKeys); }, 14);
     auto* g = &makeScrollingContent(kit::Scrolling::Locked)->content();
     double wrap = labelWrap(m.totalWidth);
     double fx = inputCentreX(m.totalWidth);
@@ -93,7 +94,7 @@ class Calibration2 : public kit::ToolPage {
 
 }  // namespace
 
-ENG_REGISTER_SCENE("ToolsPages.CalibrationCheck.calibrationCheck1", Calibration1);
-ENG_REGISTER_SCENE("ToolsPages.CalibrationCheck.calibrationCheck2", Calibration2);
+ENG_REGISTER_SCENE(scene::kCalibration1, Calibration1);
+ENG_REGISTER_SCENE(scene::kCalibration2, Calibration2);
 
 }  // namespace app

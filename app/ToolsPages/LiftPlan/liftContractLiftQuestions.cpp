@@ -1,5 +1,6 @@
 // Lift plan preparation: is the lift a contract lift?
 #include "ToolsPages/LiftPlan/liftPlanScenes.hpp"
+#include "sceneNames.hpp"
 
 namespace app::liftPlan {
 namespace {
@@ -11,7 +12,7 @@ class LiftContractLiftQuestions : public QuestionPage {
                       kContractResult, false}) {}
 };
 
-ENG_REGISTER_SCENE("ToolsPages.LiftPlan.liftContractLiftQuestions", LiftContractLiftQuestions);
+ENG_REGISTER_SCENE(scene::kLiftContractQuestions, LiftContractLiftQuestions);
 
 }  // namespace
 }  // namespace app::liftPlan

@@ -1,5 +1,6 @@
 // Lift plan preparation: the contract-lift verdict.
 #include "ToolsPages/LiftPlan/liftPlanScenes.hpp"
+#include "sceneNames.hpp"
 
 namespace app::liftPlan {
 namespace {
@@ -10,7 +11,7 @@ class LiftContractLiftResult : public ResultPage {
       : ResultPage(contractLiftTitle, &contractLiftResults, "contractLiftResult", kContractQuestions) {}
 };
 
-ENG_REGISTER_SCENE("ToolsPages.LiftPlan.liftContractLiftResult", LiftContractLiftResult);
+ENG_REGISTER_SCENE(scene::kLiftContractResult, LiftContractLiftResult);
 
 }  // namespace
 }  // namespace app::liftPlan

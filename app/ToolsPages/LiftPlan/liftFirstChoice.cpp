@@ -1,13 +1,14 @@
 // Lift plan preparation: the start page that offers the two questionnaires.
 #include "ToolsPages/LiftPlan/liftPlanScenes.hpp"
 #include "ToolsPages/liftLayout.hpp"
+#include "sceneNames.hpp"
 
 namespace app::liftPlan {
 namespace {
 
 class LiftFirstChoice : public kit::ToolPage {
   void create(const eng::SceneEvent&) override {
-    buildFrame(kTitle, [] { kit::goBack("toolsInfoScene"); }, 15, kit::Background::Plain);
+    buildFrame(kTitle, [] { kit::goBack(scene::kToolsInfo); }, 15, kit::Background::Plain);
     auto g = makeFixedContent();
     auto intro = lift::inkText(g.get(), "Please tap on either of the\n buttons below and answer\n each question in turn.",
                                centreX(), 0, G().font1, 14, 0.5, 0, "center");
@@ -28,7 +29,7 @@ class LiftFirstChoice : public kit::ToolPage {
   }
 };
 
-ENG_REGISTER_SCENE("ToolsPages.LiftPlan.liftFirstChoice", LiftFirstChoice);
+ENG_REGISTER_SCENE(scene::kLiftFirstChoice, LiftFirstChoice);
 
 }  // namespace
 }  // namespace app::liftPlan

@@ -7,14 +7,15 @@
 
 #include "ToolsPages/LiftPlan/liftPlanData.hpp"
 #include "ToolsPages/kit.hpp"
+#include "sceneNames.hpp"
 
 namespace app::liftPlan {
 
-inline constexpr const char* kFirstChoice = "ToolsPages.LiftPlan.liftFirstChoice";
-inline constexpr const char* kContractQuestions = "ToolsPages.LiftPlan.liftContractLiftQuestions";
-inline constexpr const char* kContractResult = "ToolsPages.LiftPlan.liftContractLiftResult";
-inline constexpr const char* kSiteVisitQuestions = "ToolsPages.LiftPlan.liftSiteVisitQuestions";
-inline constexpr const char* kSiteVisitResult = "ToolsPages.LiftPlan.liftSiteVisitResult";
+inline constexpr const char* kFirstChoice = scene::kLiftFirstChoice;
+inline constexpr const char* kContractQuestions = scene::kLiftContractQuestions;
+inline constexpr const char* kContractResult = scene::kLiftContractResult;
+inline constexpr const char* kSiteVisitQuestions = scene::kLiftSiteVisitQuestions;
+inline constexpr const char* kSiteVisitResult = scene::kLiftSiteVisitResult;
 inline constexpr const char* kTitle = "Lift Plan Preparation";
 
 struct Questionnaire {

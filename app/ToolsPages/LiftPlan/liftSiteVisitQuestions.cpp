@@ -1,5 +1,6 @@
 // Lift plan preparation: does a contract lift need a site visit?
 #include "ToolsPages/LiftPlan/liftPlanScenes.hpp"
+#include "sceneNames.hpp"
 
 namespace app::liftPlan {
 namespace {
@@ -11,7 +12,7 @@ class LiftSiteVisitQuestions : public QuestionPage {
                       kSiteVisitResult, true}) {}
 };
 
-ENG_REGISTER_SCENE("ToolsPages.LiftPlan.liftSiteVisitQuestions", LiftSiteVisitQuestions);
+ENG_REGISTER_SCENE(scene::kLiftSiteVisitQuestions, LiftSiteVisitQuestions);
 
 }  // namespace
 }  // namespace app::liftPlan

@@ -1,5 +1,6 @@
 // Lift plan preparation: the site-visit verdict.
 #include "ToolsPages/LiftPlan/liftPlanScenes.hpp"
+#include "sceneNames.hpp"
 
 namespace app::liftPlan {
 namespace {
@@ -9,7 +10,7 @@ class LiftSiteVisitResult : public ResultPage {
   LiftSiteVisitResult() : ResultPage(siteVisitTitle, &siteVisitResults, "siteVisitResult", kSiteVisitQuestions) {}
 };
 
-ENG_REGISTER_SCENE("ToolsPages.LiftPlan.liftSiteVisitResult", LiftSiteVisitResult);
+ENG_REGISTER_SCENE(scene::kLiftSiteVisitResult, LiftSiteVisitResult);
 
 }  // namespace
 }  // namespace app::liftPlan

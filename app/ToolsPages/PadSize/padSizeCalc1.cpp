@@ -3,13 +3,14 @@
 #include "ToolsPages/PadSize/padSizeScenes.hpp"
 #include "ToolsPages/kit.hpp"
 #include "ToolsPages/liftLayout.hpp"
+#include "sceneNames.hpp"
 
 namespace app::padSize {
 namespace {
 
 class PadSizeCalc1 : public kit::ToolPage {
   void create(const eng::SceneEvent&) override {
-    buildFrame(kTitle, [] { kit::goBack("toolsInfoScene"); });
+    buildFrame(kTitle, [] { kit::goBack(scene::kToolsInfo); });
     auto g = makeFixedContent();
     const double fx = lift::fieldX(m.totalWidth);
     const auto& G = app::G();
@@ -35,7 +36,7 @@ class PadSizeCalc1 : public kit::ToolPage {
   }
 };
 
-ENG_REGISTER_SCENE("ToolsPages.PadSize.padSizeCalc1", PadSizeCalc1);
+ENG_REGISTER_SCENE(scene::kPadSize1, PadSizeCalc1);
 
 }  // namespace
 }  // namespace app::padSize

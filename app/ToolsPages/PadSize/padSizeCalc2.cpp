@@ -3,6 +3,7 @@
 #include "ToolsPages/PadSize/padSizeScenes.hpp"
 #include "ToolsPages/kit.hpp"
 #include "ToolsPages/liftLayout.hpp"
+#include "sceneNames.hpp"
 
 namespace app::padSize {
 namespace {
@@ -49,7 +50,7 @@ class PadSizeCalc2 : public kit::ToolPage {
   }
 };
 
-ENG_REGISTER_SCENE("ToolsPages.PadSize.padSizeCalc2", PadSizeCalc2);
+ENG_REGISTER_SCENE(scene::kPadSize2, PadSizeCalc2);
 
 }  // namespace
 }  // namespace app::padSize

@@ -3,6 +3,7 @@
 #include "ToolsPages/PadSize/padSizeScenes.hpp"
 #include "ToolsPages/kit.hpp"
 #include "ToolsPages/liftLayout.hpp"
+#include "sceneNames.hpp"
 
 namespace app::padSize {
 namespace {
@@ -66,7 +67,7 @@ class PadSizeCalc3 : public kit::ToolPage {
   }
 };
 
-ENG_REGISTER_SCENE("ToolsPages.PadSize.padSizeCalc3", PadSizeCalc3);
+ENG_REGISTER_SCENE(scene::kPadSize3, PadSizeCalc3);
 
 }  // namespace
 }  // namespace app::padSize

@@ -2,6 +2,7 @@
 #include "ToolsPages/PadSize/padSizeForcePage.hpp"
 #include "ToolsPages/PadSize/padSizeInputs.hpp"
 #include "ToolsPages/PadSize/padSizeMath.hpp"
+#include "sceneNames.hpp"
 
 namespace app::padSize {
 namespace {
@@ -26,7 +27,7 @@ class PadSizeCalc4 : public ForcePage {
   }
 };
 
-ENG_REGISTER_SCENE("ToolsPages.PadSize.padSizeCalc4", PadSizeCalc4);
+ENG_REGISTER_SCENE(scene::kPadSize4, PadSizeCalc4);
 
 }  // namespace
 }  // namespace app::padSize

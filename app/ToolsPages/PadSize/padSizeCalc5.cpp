@@ -6,6 +6,7 @@
 #include "ToolsPages/PadSize/padSizeScenes.hpp"
 #include "ToolsPages/kit.hpp"
 #include "ToolsPages/liftLayout.hpp"
+#include "sceneNames.hpp"
 
 namespace app::padSize {
 namespace {
@@ -80,7 +81,7 @@ class PadSizeCalc5 : public kit::ToolPage {
   }
 };
 
-ENG_REGISTER_SCENE("ToolsPages.PadSize.padSizeCalc5", PadSizeCalc5);
+ENG_REGISTER_SCENE(scene::kPadSize5, PadSizeCalc5);
 
 }  // namespace
 }  // namespace app::padSize

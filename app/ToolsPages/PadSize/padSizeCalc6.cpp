@@ -2,6 +2,7 @@
 #include "ToolsPages/PadSize/padSizeForcePage.hpp"
 #include "ToolsPages/PadSize/padSizeInputs.hpp"
 #include "ToolsPages/PadSize/padSizeMath.hpp"
+#include "sceneNames.hpp"
 
 namespace app::padSize {
 namespace {
@@ -20,7 +21,7 @@ class PadSizeCalc6 : public ForcePage {
   }
 };
 
-ENG_REGISTER_SCENE("ToolsPages.PadSize.padSizeCalc6", PadSizeCalc6);
+ENG_REGISTER_SCENE(scene::kPadSize6, PadSizeCalc6);
 
 }  // namespace
 }  // namespace app::padSize

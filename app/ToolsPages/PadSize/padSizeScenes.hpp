@@ -1,14 +1,16 @@
 // Scene names and store keys of the pad size calculator.
 #pragma once
 
+#include "sceneNames.hpp"
+
 namespace app::padSize {
 
-inline constexpr const char* kPage1 = "ToolsPages.PadSize.padSizeCalc1";
-inline constexpr const char* kPage2 = "ToolsPages.PadSize.padSizeCalc2";
-inline constexpr const char* kPage3 = "ToolsPages.PadSize.padSizeCalc3";
-inline constexpr const char* kPage4 = "ToolsPages.PadSize.padSizeCalc4";
-inline constexpr const char* kPage5 = "ToolsPages.PadSize.padSizeCalc5";
-inline constexpr const char* kPage6 = "ToolsPages.PadSize.padSizeCalc6";
+inline constexpr const char* kPage1 = scene::kPadSize1;
+inline constexpr const char* kPage2 = scene::kPadSize2;
+inline constexpr const char* kPage3 = scene::kPadSize3;
+inline constexpr const char* kPage4 = scene::kPadSize4;
+inline constexpr const char* kPage5 = scene::kPadSize5;
+inline constexpr const char* kPage6 = scene::kPadSize6;
 inline constexpr const char* kTitle = "Pad Size Calculator";
 
 inline constexpr const char* kGroundPressure = "groundBearingPressure";

@@ -2,6 +2,7 @@
 // is kept, checked or passed on.
 #include "ToolsPages/examLayout.hpp"
 #include "ToolsPages/kit.hpp"
+#include "sceneNames.hpp"
 
 namespace app {
 
@@ -11,7 +12,7 @@ using namespace exam;
 
 class PreopCheck1 : public kit::ToolPage {
   void create(const eng::SceneEvent&) override {
-    buildFrame("Pre-Operational Checks", [] { kit::goBack("toolsInfoScene"); }, 14);
+    buildFrame("Pre-Operational Checks", [] { kit::goBack(scene::kToolsInfo); }, 14);
     auto* g = &makeScrollingContent(kit::Scrolling::Locked)->content();
 
     double left = centreX() - 120;
@@ -28,6 +29,6 @@ class PreopCheck1 : public kit::ToolPage {
 
 }  // namespace
 
-ENG_REGISTER_SCENE("ToolsPages.PreopCheck.preopCheck1", PreopCheck1);
+ENG_REGISTER_SCENE(scene::kPreopCheck, PreopCheck1);
 
 }  // namespace app

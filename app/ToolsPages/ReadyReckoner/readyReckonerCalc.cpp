@@ -2,13 +2,14 @@
 #include "ToolsPages/ReadyReckoner/readyReckonerMath.hpp"
 #include "ToolsPages/kit.hpp"
 #include "ToolsPages/liftLayout.hpp"
+#include "sceneNames.hpp"
 
 namespace app::readyReckoner {
 namespace {
 
 class ReadyReckonerCalc : public kit::ToolPage {
   void create(const eng::SceneEvent&) override {
-    buildFrame("Ready Reckoner", [] { kit::goBack("toolsInfoScene"); });
+    buildFrame("Ready Reckoner", [] { kit::goBack(scene::kToolsInfo); });
     auto g = makeFixedContent();
     const double fx = lift::fieldX(m.totalWidth);
     const auto& G = app::G();
@@ -39,7 +40,7 @@ class ReadyReckonerCalc : public kit::ToolPage {
   }
 };
 
-ENG_REGISTER_SCENE("ToolsPages.ReadyReckoner.readyReckonerCalc", ReadyReckonerCalc);
+ENG_REGISTER_SCENE(scene::kReadyReckoner, ReadyReckonerCalc);
 
 }  // namespace
 }  // namespace app::readyReckoner

@@ -6,6 +6,7 @@
 #include "ToolsPages/examLayout.hpp"
 #include "ToolsPages/kit.hpp"
 #include "pickerWheel.hpp"
+#include "sceneNames.hpp"
 
 namespace app {
 
@@ -14,13 +15,13 @@ namespace {
 using namespace exam;
 namespace helper = safetySystemsCheckHelper;
 
-const char* kForm = "ToolsPages.SafetySystemsCheck.safetySystemsCheck";
-const char* kComments = "ToolsPages.SafetySystemsCheck.safetySystemsCheckReinstallation";
-const char* kResult = "ToolsPages.SafetySystemsCheck.safetySystemsCheckResult";
+const char* kForm = scene::kSafetyForm;
+const char* kComments = scene::kSafetyComments;
+const char* kResult = scene::kSafetyResult;
 const char* kNoRecommendation = "No recommendation is available for the years entered.";
 constexpr double kColumn = 240;
 
-void backToInfo() { kit::goBack("toolsInfoScene"); }
+void backToInfo() { kit::goBack(scene::kToolsInfo); }
 
 // --- form ----------------------------------------------------------------------------
 
@@ -216,8 +217,8 @@ class Recommendation : public kit::ToolPage {
 
 }  // namespace
 
-ENG_REGISTER_SCENE("ToolsPages.SafetySystemsCheck.safetySystemsCheck", SafetyForm);
-ENG_REGISTER_SCENE("ToolsPages.SafetySystemsCheck.safetySystemsCheckReinstallation", ReinstallationComments);
-ENG_REGISTER_SCENE("ToolsPages.SafetySystemsCheck.safetySystemsCheckResult", Recommendation);
+ENG_REGISTER_SCENE(scene::kSafetyForm, SafetyForm);
+ENG_REGISTER_SCENE(scene::kSafetyComments, ReinstallationComments);
+ENG_REGISTER_SCENE(scene::kSafetyResult, Recommendation);
 
 }  // namespace app

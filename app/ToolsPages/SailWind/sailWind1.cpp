@@ -5,6 +5,7 @@
 #include "ToolsPages/SailWind/sailWindScenes.hpp"
 #include "ToolsPages/kit.hpp"
 #include "ToolsPages/liftLayout.hpp"
+#include "sceneNames.hpp"
 
 namespace app::sailWind {
 namespace {
@@ -14,7 +15,7 @@ constexpr double kRowTop = 14.94, kRowH = 30.1;
 
 class SailWind1 : public lift::ScrollStepPage {
   void create(const eng::SceneEvent&) override {
-    auto* c = openScrolling(kTitle, "toolsInfoScene");
+    auto* c = openScrolling(kTitle, scene::kToolsInfo);
     auto sv = scrollView;
     const double left = leftColumn();
     double y = addStepHeading(c, 1, "Tap on your sail shape to determine the coefficient of resistance.", left, 12);
@@ -69,7 +70,7 @@ class SailWind1 : public lift::ScrollStepPage {
   }
 };
 
-ENG_REGISTER_SCENE("ToolsPages.SailWind.sailWind1", SailWind1);
+ENG_REGISTER_SCENE(scene::kSailWind1, SailWind1);
 
 }  // namespace
 }  // namespace app::sailWind

@@ -2,6 +2,7 @@
 #include "ToolsPages/SailWind/sailWindScenes.hpp"
 #include "ToolsPages/kit.hpp"
 #include "ToolsPages/liftLayout.hpp"
+#include "sceneNames.hpp"
 
 namespace app::sailWind {
 namespace {
@@ -43,7 +44,7 @@ class SailWind2 : public lift::ScrollStepPage {
   }
 };
 
-ENG_REGISTER_SCENE("ToolsPages.SailWind.sailWind2", SailWind2);
+ENG_REGISTER_SCENE(scene::kSailWind2, SailWind2);
 
 }  // namespace
 }  // namespace app::sailWind

@@ -3,6 +3,7 @@
 #include "ToolsPages/SailWind/sailWindScenes.hpp"
 #include "ToolsPages/kit.hpp"
 #include "ToolsPages/liftLayout.hpp"
+#include "sceneNames.hpp"
 
 namespace app::sailWind {
 namespace {
@@ -44,7 +45,7 @@ class SailWind3 : public lift::ScrollStepPage {
   }
 };
 
-ENG_REGISTER_SCENE("ToolsPages.SailWind.sailWind3", SailWind3);
+ENG_REGISTER_SCENE(scene::kSailWind3, SailWind3);
 
 }  // namespace
 }  // namespace app::sailWind

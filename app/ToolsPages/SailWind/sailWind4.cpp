@@ -3,6 +3,7 @@
 #include "ToolsPages/SailWind/sailWindScenes.hpp"
 #include "ToolsPages/kit.hpp"
 #include "ToolsPages/liftLayout.hpp"
+#include "sceneNames.hpp"
 
 namespace app::sailWind {
 namespace {
@@ -65,7 +66,7 @@ class SailWind4 : public lift::ScrollStepPage {
   }
 };
 
-ENG_REGISTER_SCENE("ToolsPages.SailWind.sailWind4", SailWind4);
+ENG_REGISTER_SCENE(scene::kSailWind4, SailWind4);
 
 }  // namespace
 }  // namespace app::sailWind

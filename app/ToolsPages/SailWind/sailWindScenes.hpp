@@ -1,12 +1,14 @@
 // Scene names and store keys of the sail effect of wind calculator.
 #pragma once
 
+#include "sceneNames.hpp"
+
 namespace app::sailWind {
 
-inline constexpr const char* kStep1 = "ToolsPages.SailWind.sailWind1";
-inline constexpr const char* kStep2 = "ToolsPages.SailWind.sailWind2";
-inline constexpr const char* kStep3 = "ToolsPages.SailWind.sailWind3";
-inline constexpr const char* kStep4 = "ToolsPages.SailWind.sailWind4";
+inline constexpr const char* kStep1 = scene::kSailWind1;
+inline constexpr const char* kStep2 = scene::kSailWind2;
+inline constexpr const char* kStep3 = scene::kSailWind3;
+inline constexpr const char* kStep4 = scene::kSailWind4;
 inline constexpr const char* kTitle = "Sail Effect of Wind";
 
 inline constexpr const char* kCw = "sailWind1";

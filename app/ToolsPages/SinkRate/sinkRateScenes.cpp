@@ -4,6 +4,7 @@
 #include "ToolsPages/examLayout.hpp"
 #include "ToolsPages/kit.hpp"
 #include "pickerWheel.hpp"
+#include "sceneNames.hpp"
 
 namespace app {
 
@@ -11,8 +12,8 @@ namespace {
 
 using namespace exam;
 
-const char* kPage1 = "ToolsPages.SinkRate.sinkRate1";
-const char* kPage2 = "ToolsPages.SinkRate.sinkRate2";
+const char* kPage1 = scene::kSinkRate1;
+const char* kPage2 = scene::kSinkRate2;
 const char* kTitle = "Sink Rate Calculator";
 const std::vector<std::string> kKeys{"hydraulicRadius", "ratedCapacity", "timberHandling"};
 
@@ -25,7 +26,7 @@ void showAnswer(eng::Text& label, const std::string& answer) {
 
 class SinkRate1 : public kit::ToolPage {
   void create(const eng::SceneEvent&) override {
-    buildFrame(kTitle, [] { kit::goBack("toolsInfoScene", kKeys); });
+    buildFrame(kTitle, [] { kit::goBack(scene::kToolsInfo, kKeys); });
     auto* g = &makeScrollingContent(kit::Scrolling::Locked)->content();
     double wrap = labelWrap(m.totalWidth);
     double fx = inputCentreX(m.totalWidth);
@@ -83,7 +84,7 @@ class SinkRate2 : public kit::ToolPage {
 
 }  // namespace
 
-ENG_REGISTER_SCENE("ToolsPages.SinkRate.sinkRate1", SinkRate1);
-ENG_REGISTER_SCENE("ToolsPages.SinkRate.sinkRate2", SinkRate2);
+ENG_REGISTER_SCENE(scene::kSinkRate1, SinkRate1);
+ENG_REGISTER_SCENE(scene::kSinkRate2, SinkRate2);
 
 }  // namespace app

@@ -6,13 +6,14 @@
 
 #include "ToolsPages/kit.hpp"
 #include "ToolsPages/liftLayout.hpp"
+#include "sceneNames.hpp"
 
 namespace app::slinger {
 
-inline constexpr const char* kStep1 = "ToolsPages.SlingerSelector.slingerSelector1";
-inline constexpr const char* kStep2 = "ToolsPages.SlingerSelector.slingerSelector2";
-inline constexpr const char* kStep3 = "ToolsPages.SlingerSelector.slingerSelector3";
-inline constexpr const char* kStep4 = "ToolsPages.SlingerSelector.slingerSelector4";
+inline constexpr const char* kStep1 = scene::kSling1;
+inline constexpr const char* kStep2 = scene::kSling2;
+inline constexpr const char* kStep3 = scene::kSling3;
+inline constexpr const char* kStep4 = scene::kSling4;
 inline constexpr const char* kTitle = "Sling Selector";
 
 // A picture whose fields and values sit at fixed offsets from its centre.

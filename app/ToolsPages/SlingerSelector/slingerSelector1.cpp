@@ -1,13 +1,14 @@
 // Sling selector, step 1: the baseline between lifting points from two plan distances.
 #include "ToolsPages/SlingerSelector/slingerDiagram.hpp"
 #include "ToolsPages/SlingerSelector/slingerMath.hpp"
+#include "sceneNames.hpp"
 
 namespace app::slinger {
 namespace {
 
 class SlingerSelector1 : public lift::ScrollStepPage {
   void create(const eng::SceneEvent&) override {
-    auto* c = openScrolling(kTitle, "toolsInfoScene");
+    auto* c = openScrolling(kTitle, scene::kToolsInfo);
     const double left = leftColumn();
     double y = addStepHeading(c, 1,
                               "Enter the required data (in metres) in the blue boxes to calculate the baseline "
@@ -53,7 +54,7 @@ class SlingerSelector1 : public lift::ScrollStepPage {
   }
 };
 
-ENG_REGISTER_SCENE("ToolsPages.SlingerSelector.slingerSelector1", SlingerSelector1);
+ENG_REGISTER_SCENE(scene::kSling1, SlingerSelector1);
 
 }  // namespace
 }  // namespace app::slinger

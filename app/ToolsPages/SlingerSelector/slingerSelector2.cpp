@@ -1,6 +1,7 @@
 // Sling selector, step 2: the sling length for an included angle of 90 degrees.
 #include "ToolsPages/SlingerSelector/slingerDiagram.hpp"
 #include "ToolsPages/SlingerSelector/slingerMath.hpp"
+#include "sceneNames.hpp"
 
 namespace app::slinger {
 namespace {
@@ -34,7 +35,7 @@ class SlingerSelector2 : public lift::ScrollStepPage {
   }
 };
 
-ENG_REGISTER_SCENE("ToolsPages.SlingerSelector.slingerSelector2", SlingerSelector2);
+ENG_REGISTER_SCENE(scene::kSling2, SlingerSelector2);
 
 }  // namespace
 }  // namespace app::slinger

@@ -3,6 +3,7 @@
 
 #include "ToolsPages/SlingerSelector/slingerDiagram.hpp"
 #include "ToolsPages/SlingerSelector/slingerMath.hpp"
+#include "sceneNames.hpp"
 
 namespace app::slinger {
 namespace {
@@ -63,7 +64,7 @@ class SlingerSelector3 : public lift::ScrollStepPage {
   }
 };
 
-ENG_REGISTER_SCENE("ToolsPages.SlingerSelector.slingerSelector3", SlingerSelector3);
+ENG_REGISTER_SCENE(scene::kSling3, SlingerSelector3);
 
 }  // namespace
 }  // namespace app::slinger

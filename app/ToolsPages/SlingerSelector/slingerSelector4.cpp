@@ -1,6 +1,7 @@
 // Sling selector, step 4: minimum capacity per sling by the uniform load method.
 #include "ToolsPages/SlingerSelector/slingerDiagram.hpp"
 #include "ToolsPages/SlingerSelector/slingerMath.hpp"
+#include "sceneNames.hpp"
 
 namespace app::slinger {
 namespace {
@@ -48,7 +49,7 @@ class SlingerSelector4 : public lift::ScrollStepPage {
   }
 };
 
-ENG_REGISTER_SCENE("ToolsPages.SlingerSelector.slingerSelector4", SlingerSelector4);
+ENG_REGISTER_SCENE(scene::kSling4, SlingerSelector4);
 
 }  // namespace
 }  // namespace app::slinger

@@ -3,6 +3,7 @@
 #include "ToolsPages/StabilityTest/stabilityTestMath.hpp"
 #include "ToolsPages/examLayout.hpp"
 #include "ToolsPages/kit.hpp"
+#include "sceneNames.hpp"
 
 namespace app {
 
@@ -14,7 +15,7 @@ const char* kZero = "Stability Test Load = 0 kg";
 
 class StabilityTest1 : public kit::ToolPage {
   void create(const eng::SceneEvent&) override {
-    buildFrame("Stability Test Load Calculator", [] { kit::goBack("toolsInfoScene"); }, 14);
+    buildFrame("Stability Test Load Calculator", [] { kit::goBack(scene::kToolsInfo); }, 14);
     auto* g = &makeScrollingContent(kit::Scrolling::Locked)->content();
     double wrap = labelWrap(m.totalWidth);
 
@@ -53,6 +54,6 @@ class StabilityTest1 : public kit::ToolPage {
 
 }  // namespace
 
-ENG_REGISTER_SCENE("ToolsPages.StabilityTest.stabilityTest1", StabilityTest1);
+ENG_REGISTER_SCENE(scene::kStabilityTest, StabilityTest1);
 
 }  // namespace app

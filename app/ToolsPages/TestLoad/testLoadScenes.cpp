@@ -4,6 +4,7 @@
 #include "ToolsPages/TestLoad/testLoadMath.hpp"
 #include "ToolsPages/examLayout.hpp"
 #include "ToolsPages/kit.hpp"
+#include "sceneNames.hpp"
 
 namespace app {
 
@@ -12,8 +13,8 @@ namespace {
 using namespace exam;
 using namespace testLoadMath;
 
-const char* kPage1 = "ToolsPages.TestLoad.testLoad1";
-const char* kPage2 = "ToolsPages.TestLoad.testLoad2";
+const char* kPage1 = scene::kTestLoad1;
+const char* kPage2 = scene::kTestLoad2;
 const char* kTitle = "Test Load Calculator";
 const std::vector<std::string> kKeys{"ratedCapacity", "testLoadB", "testLoadC"};
 
@@ -45,7 +46,7 @@ class TestLoadPage : public kit::ToolPage {
 
 class TestLoad1 : public TestLoadPage {
   void create(const eng::SceneEvent&) override {
-    buildFrame(kTitle, [] { kit::goBack("toolsInfoScene", kKeys); });
+    buildFrame(kTitle, [] { kit::goBack(scene::kToolsInfo, kKeys); });
     auto* g = &makeScrollingContent(kit::Scrolling::Locked)->content();
 
     double y = stepHeading(g, 1, true, "Enter values", G().font1, 11, 10) + 10;
@@ -122,7 +123,7 @@ class TestLoad2 : public TestLoadPage {
 
 }  // namespace
 
-ENG_REGISTER_SCENE("ToolsPages.TestLoad.testLoad1", TestLoad1);
-ENG_REGISTER_SCENE("ToolsPages.TestLoad.testLoad2", TestLoad2);
+ENG_REGISTER_SCENE(scene::kTestLoad1, TestLoad1);
+ENG_REGISTER_SCENE(scene::kTestLoad2, TestLoad2);
 
 }  // namespace app
