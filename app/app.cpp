@@ -32,7 +32,7 @@ void copyMetricsFromScreen() {
 }
 
 bool keyIsPressed(const KeyEvent& ev) {
-  if (ev.keyName == "a" && ev.phase == "down") {
+  if (ev.keyName == "a" && ev.phase == KeyPhase::Down) {
     auto& g = G();
     ++g.screenshotCount;
     auto& s = rt().services();
@@ -43,8 +43,8 @@ bool keyIsPressed(const KeyEvent& ev) {
 }
 
 bool backKey(const KeyEvent& ev) {
-  if (ev.keyName != "back" || rt().services().device.platform != "android") return false;
-  if (ev.phase == "down") {
+  if (ev.keyName != "back" || rt().services().device.platform != eng::Platform::Android) return false;
+  if (ev.phase == KeyPhase::Down) {
     rt().print("back");
     auto b = pindleLib::back();
     if (rt().scenes().currentName() != scene::kHome && b && b->touchEnded) {
@@ -106,7 +106,7 @@ void App::start() {
   if (s.system) s.system->setStatusBar("translucent");
   // 10. The scene manager discards a scene's view on every change.
   // 11.
-  if (dev.platform == "android") {
+  if (dev.platform == eng::Platform::Android) {
     g.buttonsOffsetY = -0.5;
     g.keyboardTypeDecimal = "phone";
   } else {

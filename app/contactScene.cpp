@@ -11,7 +11,7 @@ struct ContactScene : SectionStub {
                        changePage("home");
                      }}) {}
   void show(const eng::SceneEvent& e) override {
-    if (e.phase == "did") changePage("contact");
+    if (e.phase == eng::ScenePhase::Did) changePage("contact");
   }
 };
 ENG_REGISTER_SCENE(scene::kContact, ContactScene);

@@ -115,7 +115,7 @@ std::shared_ptr<LoadingOverlay> showMessage(const std::string& text) {
 
   auto dim = newRect(ov.get(), 0, 0, G().totalWidth, G().totalHeight);
   dim->setFillColor(0, 0, 0, 0.5);
-  auto label = makeText(ov.get(), text, 0, 0, 0, 0, G().font1, 20, "center");
+  auto label = makeText(ov.get(), text, 0, 0, 0, 0, G().font1, 20, eng::Align::Center);
   label->setFillColor(1);
   ov->touch = swallow;
 

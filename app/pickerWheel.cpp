@@ -193,7 +193,7 @@ void setBaseX(Text& label, double x) { label.props["baseX"] = x; }
 OverlayWheelPtr createPickerWheel(const std::vector<std::string>& labels, const std::shared_ptr<Text>& label,
                                   std::function<void()> onChange) {
   PickerColumn col;
-  col.align = "center";
+  col.align = eng::Align::Center;
   col.width = 0.875 * rt().metrics().contentWidth;
   col.startIndex = 1;
   col.labels = labels;

@@ -127,7 +127,7 @@ LabelButton newLabelButton(Group* parent, const LabelButtonOptions& opt) {
   LabelButton lb;
   lb.button = newSimpleButton(parent, opt.image, opt.width, opt.height);
   lb.label = app::makeText(parent, opt.text, 0, 0, 0, 0, opt.font.empty() ? app::G().buttonsFont : opt.font,
-                           opt.fontSize, "center");
+                           opt.fontSize, eng::Align::Center);
   lb.setPosition(opt.x, opt.y);
   auto onRelease = opt.onRelease;
   std::weak_ptr<ScrollView> sv = opt.handOverTo;

@@ -10,7 +10,7 @@ using namespace eng;
 // --- text wrapper ----------------------------------------------------------------
 
 TextPtr makeText(Group* parent, const std::string& text, double x, double y, double width, double height,
-                 const std::string& font, double size, const std::string& align) {
+                 const std::string& font, double size, eng::Align align) {
   auto t = std::make_shared<Text>();
   t->font = font;
   t->fontSize = size * 2;
@@ -109,7 +109,7 @@ ScreenCopy ScreenCopy::take() {
 Screen::Screen() : m(ScreenCopy::take()) {}
 
 void Screen::hide(const SceneEvent& e) {
-  if (e.phase != "will") return;
+  if (e.phase != ScenePhase::Will) return;
   header.reset();
   bar.reset();
   content.reset();
@@ -145,7 +145,7 @@ std::shared_ptr<Group> Screen::makeHeader(const std::string& title, double title
   header = newGroup(container.get());
   header->debugName = "header";
   newImage(header.get(), "IMG/HomeScene/topbar.png", m.totalWidth, 55);
-  if (!title.empty()) titleText = makeText(header.get(), title, 0, 9, 0, 0, G().headerFont, titleSize, "center");
+  if (!title.empty()) titleText = makeText(header.get(), title, 0, 9, 0, 0, G().headerFont, titleSize, eng::Align::Center);
   return header;
 }
 
@@ -221,14 +221,14 @@ std::shared_ptr<ScrollView> Screen::makeContentScrollView(double extraWidth, boo
 
 void setFonts() {
   auto& g = G();
-  const std::string& pn = rt().services().device.platformName;
+  const Platform platform = rt().services().device.platform;
   g.font1 = "HelveticaNeueCyr-Roman.otf";
   g.headerFont = "HelveticaNeueCyr-Bold.otf";
   g.boldedFont = "HelveticaNeueCyr-Bold.otf";
   g.italicFont = "HelveticaNeueCyr-Italic.otf";
   g.buttonsFont = "HelveticaNeueCyr-Light.otf";
-  g.fontOffsetY = pn == "iPhone OS" ? 4 : 0;
-  g.boldOffsetY = pn == "iPhone OS" ? -4 : pn == "Android" ? -1 : 0;
+  g.fontOffsetY = platform == Platform::Ios ? 4 : 0;
+  g.boldOffsetY = platform == Platform::Ios ? -4 : platform == Platform::Android ? -1 : 0;
 }
 
 }  // namespace app

@@ -27,14 +27,14 @@ struct TextOptions {
   double height = 0;  // 0: as high as the text needs
   std::string font;
   double fontSize = 14;
-  std::string align = "left";
+  eng::Align align = eng::Align::Left;
 };
 
 using TextPtr = std::shared_ptr<eng::Text>;
 
 // Makes the text at twice the size (and wrap width) and scales it by 0.5.
 TextPtr makeText(eng::Group* parent, const std::string& text, double x, double y, double width, double height,
-                 const std::string& font, double size, const std::string& align = "left");
+                 const std::string& font, double size, eng::Align align = eng::Align::Left);
 TextPtr newTextFromOptions(const TextOptions& o);
 
 namespace detail {

@@ -250,7 +250,7 @@ class ToolsInstructionsScene : public Screen {
     // the top of the view, so the field being edited never leaves the screen.
     double limit = -heading->y;
     o.onEvent = [wsv, limit](TextField&, const FieldEvent& ev) {
-      if (ev.phase != "began") return;
+      if (ev.phase != FieldPhase::Began) return;
       if (auto s = wsv.lock()) scrollDown(s, 200, limit);
     };
     std::weak_ptr<Object> barImage;

@@ -13,7 +13,7 @@
 namespace {
 
 std::shared_ptr<eng::Text> label() {
-  auto t = app::makeText(nullptr, "", 100, 100, 0, 0, app::G().font1, 13, "center");
+  auto t = app::makeText(nullptr, "", 100, 100, 0, 0, app::G().font1, 13, eng::Align::Center);
   app::setBaseX(*t, 100);
   return t;
 }

@@ -53,8 +53,7 @@ int main(int argc, char** argv) {
   int h = std::max(180, cli.value(height).toInt());
 
   eng::qt::QtOptions opt;
-  opt.device.platform = "desktop";
-  opt.device.platformName = "Desktop";
+  opt.device.platform = eng::Platform::Desktop;
   opt.device.simulator = cli.isSet(simulator);
   double dpr = qapp.devicePixelRatio();
   opt.device.pixelWidth = w * dpr;

@@ -11,7 +11,7 @@
 namespace app::exam {
 
 TextPtr textAt(eng::Group* parent, const std::string& s, double x, double top, double wrap, const std::string& font,
-               double size, const std::string& align) {
+               double size, eng::Align align) {
   auto t = makeText(parent, s, x, top, wrap, 0, font, size, align);
   t->anchorX = 0;
   t->anchorY = 0;
@@ -20,7 +20,7 @@ TextPtr textAt(eng::Group* parent, const std::string& s, double x, double top, d
 }
 
 TextPtr textCentred(eng::Group* parent, const std::string& s, double cx, double top, double wrap,
-                    const std::string& font, double size, const std::string& align) {
+                    const std::string& font, double size, eng::Align align) {
   auto t = textAt(parent, s, cx, top, wrap, font, size, align);
   t->anchorX = 0.5;
   return t;

@@ -24,10 +24,10 @@ inline constexpr double kFieldWidth = 70, kFieldHeight = 30;
 
 // A black text whose top-left corner is at (x, top).
 TextPtr textAt(eng::Group* parent, const std::string& s, double x, double top, double wrap, const std::string& font,
-               double size, const std::string& align = "left");
+               double size, eng::Align align = eng::Align::Left);
 // A black text centred on cx, its top edge at top.
 TextPtr textCentred(eng::Group* parent, const std::string& s, double cx, double top, double wrap,
-                    const std::string& font, double size, const std::string& align = "center");
+                    const std::string& font, double size, eng::Align align = eng::Align::Center);
 
 // Centre y of a 29-point button whose top lies 12 points below bottom.
 inline double buttonBelow(double bottom) { return bottom + 12 + 29 / 2.0; }

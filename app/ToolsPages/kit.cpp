@@ -37,7 +37,7 @@ FieldPtr newDecimalField(Group* parent, const DecimalFieldOptions& opt) {
     auto self = wk.lock();
     if (!self) return;
     FieldEvent e = ev;
-    if (ev.phase == "editing") {
+    if (ev.phase == FieldPhase::Editing) {
       e.text = processDecimalInput(ev.text);
       self->setText(e.text);
       if (onEdit) onEdit(*self);

@@ -182,21 +182,21 @@ std::shared_ptr<TextField> TextField::make(Group* parent, double x, double y, do
 }
 
 void TextField::userBegin() {
-  if (listener) listener({"began", text_, text_});
+  if (listener) listener({FieldPhase::Began, text_, text_});
 }
 
 void TextField::userInput(const std::string& newText) {
   std::string old = text_;
   text_ = newText;
-  if (listener) listener({"editing", text_, old});
+  if (listener) listener({FieldPhase::Editing, text_, old});
 }
 
 void TextField::userEnd() {
-  if (listener) listener({"ended", text_, text_});
+  if (listener) listener({FieldPhase::Ended, text_, text_});
 }
 
 void TextField::userSubmit() {
-  if (listener) listener({"submitted", text_, text_});
+  if (listener) listener({FieldPhase::Submitted, text_, text_});
 }
 
 }  // namespace eng

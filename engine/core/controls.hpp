@@ -81,8 +81,10 @@ class ScrollView : public Group {
   int momentumId_ = 0;
 };
 
+enum class FieldPhase { Began, Editing, Ended, Submitted };
+
 struct FieldEvent {
-  std::string phase;  // "began", "editing", "ended", "submitted"
+  FieldPhase phase = FieldPhase::Began;
   std::string text;
   std::string oldText;
 };
@@ -104,7 +106,7 @@ class TextField : public Object {
   std::string inputType = "default";  // "default", "decimal", "phone", "email", "number"
   double fontSize = 14;
   std::string font;
-  std::string align = "left";
+  Align align = Align::Left;
   bool hasBackground = true;
   bool isEditable = true;
   std::function<void(const FieldEvent&)> listener;

@@ -36,6 +36,9 @@ struct Bounds {
 
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
+// Horizontal alignment of a text's lines (texts, fields, picker columns).
+enum class Align { Left, Center, Right };
+
 struct TouchEvent {
   TouchPhase phase = TouchPhase::Began;
   double x = 0, y = 0;            // content coordinates
@@ -207,7 +210,7 @@ class Text : public Object {
   double fontSize = 14;
   double wrapWidth = 0;      // 0: one line as wide as the text
   double fixedHeight = 0;    // 0: as high as the text needs
-  std::string align = "left";
+  Align align = Align::Left;
   double baseScale = 1;      // the scale it was made at
   void relayout();           // re-measure after font or size changes
 

@@ -11,7 +11,7 @@
 namespace eng {
 
 struct PickerColumn {
-  std::string align = "center";  // "center", "left" or "right"
+  Align align = Align::Center;
   double width = 0;              // points
   int startIndex = 1;            // row shown when the wheel opens
   std::vector<std::string> labels;

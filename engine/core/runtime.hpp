@@ -17,9 +17,11 @@ namespace eng {
 
 class SceneManager;
 
+enum class KeyPhase { Down, Up };
+
 struct KeyEvent {
   std::string keyName;  // "back", "a", ...
-  std::string phase;    // "down" or "up"
+  KeyPhase phase = KeyPhase::Down;
 };
 using KeyListener = std::function<bool(const KeyEvent&)>;
 

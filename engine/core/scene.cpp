@@ -58,8 +58,8 @@ bool SceneManager::gotoScene(const std::string& name) {
   changing_ = true;
   if (beforeChange) beforeChange(name);
   if (Scene* old = currentScene()) {
-    old->hide({"will"});
-    old->hide({"did"});
+    old->hide({ScenePhase::Will});
+    old->hide({ScenePhase::Did});
     if (old->view) {
       old->view->removeSelf();
       old->view.reset();
@@ -71,9 +71,9 @@ bool SceneManager::gotoScene(const std::string& name) {
   next->view = std::make_shared<Group>();
   next->view->debugName = "view:" + name;
   rt_.sceneLayer().insert(next->view);
-  next->create({""});
-  next->show({"will"});
-  next->show({"did"});
+  next->create({});
+  next->show({ScenePhase::Will});
+  next->show({ScenePhase::Did});
   changing_ = false;
   return true;
 }
@@ -85,7 +85,7 @@ void SceneManager::removeScene(const std::string& name) {
     // Removing the shown scene: its view goes too.
     if (it->second->view) it->second->view->removeSelf();
   }
-  it->second->destroy({""});
+  it->second->destroy({});
   if (changing_) {
     // The scene may be running its own hide: free it after the frame.
     auto holder = std::make_shared<std::unique_ptr<Scene>>(std::move(it->second));

@@ -15,8 +15,10 @@ namespace eng {
 
 using Json = nlohmann::json;
 
+enum class ScenePhase { Will, Did };  // of show and hide; create and destroy have none
+
 struct SceneEvent {
-  std::string phase;  // "will" or "did" for show and hide
+  ScenePhase phase = ScenePhase::Will;
 };
 
 // One screen module's page object. It lives across visits (module state)

@@ -302,8 +302,8 @@ bool Headless::tapText(const std::string& text) { return tapObject(findText(text
 bool Headless::tapImage(const std::string& path, int nth) { return tapObject(findImage(path, nth)); }
 
 bool Headless::key(const std::string& name) {
-  bool a = rt_->dispatchKey({name, "down"});
-  bool b = rt_->dispatchKey({name, "up"});
+  bool a = rt_->dispatchKey({name, KeyPhase::Down});
+  bool b = rt_->dispatchKey({name, KeyPhase::Up});
   frame();
   return a && b;
 }

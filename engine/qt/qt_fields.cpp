@@ -38,9 +38,9 @@ Qt::InputMethodHints hintsFor(const std::string& inputType) {
   return Qt::ImhNone;
 }
 
-Qt::Alignment alignmentFor(const std::string& align) {
-  if (align == "center") return Qt::AlignHCenter | Qt::AlignVCenter;
-  if (align == "right") return Qt::AlignRight | Qt::AlignVCenter;
+Qt::Alignment alignmentFor(Align align) {
+  if (align == Align::Center) return Qt::AlignHCenter | Qt::AlignVCenter;
+  if (align == Align::Right) return Qt::AlignRight | Qt::AlignVCenter;
   return Qt::AlignLeft | Qt::AlignVCenter;
 }
 

@@ -46,8 +46,8 @@ void drawPicker(QPainter& p, const PickerWheel& wheel, const FontRegistry& fonts
       if (t.layout->lineCount() == 0) continue;
       QTextLine line = t.layout->lineAt(0);
       double w = line.naturalTextWidth();
-      double x = col.align == "left"    ? left + kSidePadding
-                 : col.align == "right" ? left + col.width - kSidePadding - w
+      double x = col.align == Align::Left ? left + kSidePadding
+                 : col.align == Align::Right ? left + col.width - kSidePadding - w
                                         : left + (col.width - w) / 2;
       p.save();
       p.translate(0, y);

@@ -262,9 +262,9 @@ void Renderer::drawText(QPainter& p, const Text& t) {
   for (int i = 0; i < b.layout->lineCount(); ++i) {
     QTextLine line = b.layout->lineAt(i);
     double w = line.naturalTextWidth(), dx = 0;
-    if (t.align == "center")
+    if (t.align == Align::Center)
       dx = (box.width() - w) / 2;
-    else if (t.align == "right")
+    else if (t.align == Align::Right)
       dx = box.width() - w;
     line.draw(&p, QPointF(box.xMin + dx, box.yMin));
   }
@@ -301,9 +301,9 @@ void Renderer::drawField(QPainter& p, Object& o) {
   for (int i = 0; i < b.layout->lineCount(); ++i) {
     QTextLine line = b.layout->lineAt(i);
     double w = line.naturalTextWidth(), dx = 0;
-    if (f.align == "center")
+    if (f.align == Align::Center)
       dx = (inner - w) / 2;
-    else if (f.align == "right")
+    else if (f.align == Align::Right)
       dx = inner - w;
     double top = f.multiline() ? box.top() + 4 : box.center().y() - b.height / 2;
     line.draw(&p, QPointF(box.left() + 4 + dx, top));

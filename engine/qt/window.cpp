@@ -147,7 +147,7 @@ void StageWindow::mouseReleaseEvent(QMouseEvent* e) {
   touch(TouchPhase::Ended, e->position().x(), e->position().y());
 }
 
-void StageWindow::key(QKeyEvent* e, const char* phase) {
+void StageWindow::key(QKeyEvent* e, KeyPhase phase) {
   if (e->isAutoRepeat()) return;
   std::string name = keyName(e->key());
   if (name.empty()) {
@@ -159,7 +159,7 @@ void StageWindow::key(QKeyEvent* e, const char* phase) {
   rt->post([rt, ev] { rt->dispatchKey(ev); });
 }
 
-void StageWindow::keyPressEvent(QKeyEvent* e) { key(e, "down"); }
-void StageWindow::keyReleaseEvent(QKeyEvent* e) { key(e, "up"); }
+void StageWindow::keyPressEvent(QKeyEvent* e) { key(e, KeyPhase::Down); }
+void StageWindow::keyReleaseEvent(QKeyEvent* e) { key(e, KeyPhase::Up); }
 
 }  // namespace eng::qt

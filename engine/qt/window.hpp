@@ -36,7 +36,7 @@ class StageWindow : public QWidget {
 
  private:
   void touch(TouchPhase phase, double wx, double wy);
-  void key(QKeyEvent* e, const char* phase);
+  void key(QKeyEvent* e, KeyPhase phase);
   void drawActivity(QPainter& p);
   // Places the native fields over the canvas as the stage stands now.
   void syncFields();

@@ -15,9 +15,10 @@ namespace eng {
 class Object;
 
 // --- Device -----------------------------------------------------------------
+enum class Platform { Desktop, Android, Ios };
+
 struct DeviceInfo {
-  std::string platform = "desktop";      // "android", "ios", "desktop"
-  std::string platformName = "Desktop";  // "Android", "iPhone OS", ...
+  Platform platform = Platform::Desktop;
   std::string manufacturer = "";
   std::optional<int> androidApiLevel;
   bool simulator = true;

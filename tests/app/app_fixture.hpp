@@ -15,8 +15,7 @@ namespace testing_app {
 inline eng::DeviceInfo simulatorDevice() {
   eng::DeviceInfo d;
   d.simulator = true;
-  d.platform = "desktop";
-  d.platformName = "Desktop";
+  d.platform = eng::Platform::Desktop;
   d.pixelWidth = 640;
   d.pixelHeight = 960;
   return d;
@@ -25,8 +24,7 @@ inline eng::DeviceInfo simulatorDevice() {
 inline eng::DeviceInfo androidDevice(const std::string& maker = "google", std::optional<int> api = 30) {
   eng::DeviceInfo d;
   d.simulator = false;
-  d.platform = "android";
-  d.platformName = "Android";
+  d.platform = eng::Platform::Android;
   d.manufacturer = maker;
   d.androidApiLevel = api;
   d.pixelWidth = 1080;

@@ -173,8 +173,7 @@ TEST(SlingSelector, OnIosDiagramValuesSitLower) {
     return std::pair{base->contentBounds().centerY() - centre, first->contentBounds().centerY() - centre};
   };
   eng::DeviceInfo ios = testing_app::androidDevice();
-  ios.platform = "ios";
-  ios.platformName = "iPhone OS";
+  ios.platform = eng::Platform::Ios;
   auto [baseIos, fieldIos] = valueY(ios, "5.00");
   auto [baseAndroid, fieldAndroid] = valueY(testing_app::androidDevice(), "5.00");
   EXPECT_DOUBLE_EQ(baseAndroid, -16);

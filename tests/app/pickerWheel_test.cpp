@@ -53,7 +53,7 @@ struct PickerFixture : ::testing::Test {
     return n;
   }
   std::shared_ptr<Text> labelAt(double baseX) {
-    auto t = app::makeText(page->view.get(), "", baseX, 50, 0, 0, b.g().font1, 13, "center");
+    auto t = app::makeText(page->view.get(), "", baseX, 50, 0, 0, b.g().font1, 13, eng::Align::Center);
     app::setBaseX(*t, baseX);
     t->props["active"] = true;
     return t;

@@ -201,10 +201,11 @@ TEST(ScrollViewControl, DragsVerticallyWithinContentAndLocks) {
 
 namespace {
 std::vector<std::string> g_order;
+std::string phaseName(const SceneEvent& e) { return e.phase == ScenePhase::Will ? "will" : "did"; }
 struct OrderScene : Scene {
   void create(const SceneEvent&) override { g_order.push_back(name + ":create"); }
-  void show(const SceneEvent& e) override { g_order.push_back(name + ":show:" + e.phase); }
-  void hide(const SceneEvent& e) override { g_order.push_back(name + ":hide:" + e.phase); }
+  void show(const SceneEvent& e) override { g_order.push_back(name + ":show:" + phaseName(e)); }
+  void hide(const SceneEvent& e) override { g_order.push_back(name + ":hide:" + phaseName(e)); }
   int visits = 0;
 };
 ENG_REGISTER_SCENE("test.A", OrderScene);

@@ -93,7 +93,7 @@ TEST(QtFields, EventsArriveThroughTheRuntimeAndAppTextRaisesNone) {
   EXPECT_TRUE(events.empty()) << "nothing before the next frame";
   s.frame();
   ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0].phase, "editing");
+  EXPECT_EQ(events[0].phase, FieldPhase::Editing);
   EXPECT_EQ(events[0].text, "abc");
   EXPECT_EQ(events[0].oldText, "ab");
   EXPECT_EQ(f->text(), "abc");
@@ -101,7 +101,7 @@ TEST(QtFields, EventsArriveThroughTheRuntimeAndAppTextRaisesNone) {
   // The app rewrites the text in its handler: the widget follows, no new event.
   f->listener = [&](const FieldEvent& ev) {
     events.push_back(ev);
-    if (ev.phase == "editing") f->setText("X");
+    if (ev.phase == FieldPhase::Editing) f->setText("X");
   };
   QTest::keyClicks(e, "d");
   s.frame();
@@ -111,7 +111,7 @@ TEST(QtFields, EventsArriveThroughTheRuntimeAndAppTextRaisesNone) {
   QTest::keyClick(e, Qt::Key_Return);
   s.frame();
   ASSERT_EQ(events.size(), 3u);
-  EXPECT_EQ(events.back().phase, "submitted");
+  EXPECT_EQ(events.back().phase, FieldPhase::Submitted);
 
   // A field whose object went before its event arrived hears nothing.
   QTest::keyClicks(e, "z");
@@ -138,8 +138,11 @@ TEST(QtFields, KindsAndKeyboardFocus) {
   s.w.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&s.w));
   std::vector<std::string> seen;
-  user->listener = [&](const FieldEvent& ev) { seen.push_back("user " + ev.phase); };
-  pass->listener = [&](const FieldEvent& ev) { seen.push_back("pass " + ev.phase); };
+  auto phase = [](const FieldEvent& ev) {
+    return ev.phase == FieldPhase::Began ? "began" : ev.phase == FieldPhase::Ended ? "ended" : "other";
+  };
+  user->listener = [&](const FieldEvent& ev) { seen.push_back(std::string("user ") + phase(ev)); };
+  pass->listener = [&](const FieldEvent& ev) { seen.push_back(std::string("pass ") + phase(ev)); };
 
   // The app gives the keyboard to a field: the widget has the focus, no "began".
   s.st.rt().setKeyboardFocus(user);

@@ -193,7 +193,7 @@ TEST(QtRenderer, ImagesAreTintedPickVariantsAndShowAPlaceholderWhenMissing) {
 
 // Texts are drawn at twice their size and half scale, as the app makes them.
 std::shared_ptr<Text> text(Group& parent, const std::string& s, double x, double y, double size, double wrap,
-                           const std::string& align) {
+                           eng::Align align) {
   auto t = std::make_shared<Text>();
   parent.insert(t);
   t->font = "HelveticaNeueCyr-Bold.otf";
@@ -225,10 +225,10 @@ TEST(QtRenderer, TextsStayInsideTheirBoxesAndFollowTheirAlignment) {
   QtStage st;
   st.rt().configureContent(272, 408);
   rect(st.stage(), 136, 204, 272, 408, {1, 1, 1, 1});
-  auto left = text(st.stage(), "Tools", 136, 60, 13, 200, "left");
-  auto centre = text(st.stage(), "Tools", 136, 120, 13, 200, "center");
-  auto right = text(st.stage(), "Tools", 136, 180, 13, 200, "right");
-  auto wrapped = text(st.stage(), "Course info, TP directory and more", 136, 300, 13, 100, "left");
+  auto left = text(st.stage(), "Tools", 136, 60, 13, 200, eng::Align::Left);
+  auto centre = text(st.stage(), "Tools", 136, 120, 13, 200, eng::Align::Center);
+  auto right = text(st.stage(), "Tools", 136, 180, 13, 200, eng::Align::Right);
+  auto wrapped = text(st.stage(), "Course info, TP directory and more", 136, 300, 13, 100, eng::Align::Left);
   QImage img = st.backend->renderStage(272, 408);
 
   for (auto& t : {left, centre, right, wrapped}) {

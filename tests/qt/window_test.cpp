@@ -67,7 +67,7 @@ TEST(QtWindow, ResizesSetMetricsAndInputArrivesInContentCoordinates) {
   EXPECT_DOUBLE_EQ(touches[2].xStart, 136);
   ASSERT_EQ(keys.size(), 1u);
   EXPECT_EQ(keys[0].keyName, "back");
-  EXPECT_EQ(keys[0].phase, "down");
+  EXPECT_EQ(keys[0].phase, KeyPhase::Down);
 }
 
 TEST(QtWindow, PaintsTheLetterboxedStageAndTheBusyMark) {

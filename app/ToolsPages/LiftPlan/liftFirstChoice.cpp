@@ -11,7 +11,7 @@ class LiftFirstChoice : public kit::ToolPage {
     buildFrame(kTitle, [] { kit::goBack(scene::kToolsInfo); }, 15, kit::Background::Plain);
     auto g = makeFixedContent();
     auto intro = lift::inkText(g.get(), "Please tap on either of the\n buttons below and answer\n each question in turn.",
-                               centreX(), 0, G().font1, 14, 0.5, 0, "center");
+                               centreX(), 0, G().font1, 14, 0.5, 0, eng::Align::Center);
     lift::setTop(*intro, 20);
     double y = lift::bottomOf(*intro) + 25 + 14.5;
     kit::ButtonOptions b;

@@ -30,7 +30,7 @@ void QuestionPage::create(const eng::SceneEvent&) {
   auto title = newImage(g.get(), q_.title.path, q_.title.width, q_.title.height);
   title->x = centreX();
   title->y = kTitleY;
-  question_ = lift::inkText(g.get(), "", centreX(), 0, G().font1, 14, 0.5, 250, "center");
+  question_ = lift::inkText(g.get(), "", centreX(), 0, G().font1, 14, 0.5, 250, eng::Align::Center);
 
   kit::ButtonOptions b;
   b.image = "IMG/ToolsScene/emptyButtonSmall.png";

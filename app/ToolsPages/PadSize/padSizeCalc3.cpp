@@ -16,7 +16,7 @@ class PadSizeCalc3 : public kit::ToolPage {
     const auto& G = app::G();
 
     lift::inkText(g.get(), "Establishing Forces\nThrough Stabilisers", centreX(), 26, G.font1, 16, 0.5, 200,
-                  "center");
+                  eng::Align::Center);
     static const char* const labels[] = {"Span of Crane\nStabilisers (m)", "Span of Auxiliary\nStabilisers (m)",
                                          "Offset of Loader\nCrane Column (m)",
                                          "Distance Aux. Stabs.\nfrom Crane Column (m)"};

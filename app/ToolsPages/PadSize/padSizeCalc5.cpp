@@ -24,7 +24,7 @@ class PadSizeCalc5 : public kit::ToolPage {
     buildFrame(kTitle, [aux] { kit::goBack(aux ? kPage6 : kPage4); });
     auto g = makeFixedContent();
     const auto& G = app::G();
-    auto heading = lift::inkText(g.get(), "Minimum Pad Measurements", centreX(), 0, G.font1, 16, 0.5, 200, "center");
+    auto heading = lift::inkText(g.get(), "Minimum Pad Measurements", centreX(), 0, G.font1, 16, 0.5, 200, eng::Align::Center);
     lift::setTop(*heading, 8);
 
     double fm = storedNumber(eng::rt().scenes().getVariable("padcalc4f1"));

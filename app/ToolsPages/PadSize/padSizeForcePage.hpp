@@ -22,7 +22,7 @@ class ForcePage : public kit::ToolPage {
     buildFrame(kTitle, [backTo] { kit::goBack(backTo); });
     auto g = makeFixedContent();
     const auto& G = app::G();
-    lift::inkText(g.get(), heading, centreX(), 24, G.font1, 16, 0.5, 200, "center");
+    lift::inkText(g.get(), heading, centreX(), 24, G.font1, 16, 0.5, 200, eng::Align::Center);
     static const char* const labels[] = {"Stabiliser Force (kN)", "Stabiliser Force (t)",
                                          "Pad Size Required (m\u00b2)"};
     Values values;

@@ -98,7 +98,7 @@ class SafetyForm : public kit::ToolPage {
 struct Column {
   eng::Group* parent;
   double cx, y;
-  void add(const std::string& s, const std::string& font, double size, const std::string& align = "left") {
+  void add(const std::string& s, const std::string& font, double size, eng::Align align = eng::Align::Left) {
     y = bottomOf(*textCentred(parent, s, cx, y, kColumn, font, size, align)) + 5;
   }
 };
@@ -109,9 +109,9 @@ class ReinstallationComments : public kit::ToolPage {
     auto* g = &makeScrollingContent(kit::Scrolling::Free)->content();
 
     Column col{g, centreX(), 10};
-    col.add("Reinstallation comments:", G().boldedFont, 15, "center");
+    col.add("Reinstallation comments:", G().boldedFont, 15, eng::Align::Center);
     for (const auto& c : helper::getCaveats()) col.add(c, G().font1, 9);
-    col.add(helper::getConformity().value_or(kNoRecommendation), G().boldedFont, 12, "center");
+    col.add(helper::getConformity().value_or(kNoRecommendation), G().boldedFont, 12, eng::Align::Center);
     for (const auto& n : helper::getNotes()) col.add(n, G().font1, 9);
     addNextButton(g, centreX(), col.y + 29 / 2.0, [] { kit::goForward(kResult, kit::Mark::None); });
   }
@@ -198,7 +198,7 @@ class Recommendation : public kit::ToolPage {
         rect->fill = kRowBlue;
       else
         rect->setFillColor(1);
-      auto text = makeText(&list->content(), rows[i], listWidth / 2, 0, 0.96 * listWidth, 0, G().font1, 12, "center");
+      auto text = makeText(&list->content(), rows[i], listWidth / 2, 0, 0.96 * listWidth, 0, G().font1, 12, eng::Align::Center);
       text->setFillColor(0);
       double h = text->height() * text->yScale + 10;
       rect->setSize(listWidth, h);

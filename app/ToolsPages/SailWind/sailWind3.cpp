@@ -20,9 +20,9 @@ class SailWind3 : public lift::ScrollStepPage {
     double v = permissibleSpeed(stored(kMass), stored(kSailArea), stored(kCw), stored(kMaxSpeed));
 
     auto heading = lift::inkText(c, "Permissible operating wind speed, allowing for the sail effect:", centreX(), 0,
-                                 G().boldedFont, 16, 0.5, 230, "center");
+                                 G().boldedFont, 16, 0.5, 230, eng::Align::Center);
     lift::setTop(*heading, 14);
-    auto figure = lift::inkText(c, plainNumber(v) + " m/s", centreX(), 0, G().boldedFont, 24, 0.5, 230, "center");
+    auto figure = lift::inkText(c, plainNumber(v) + " m/s", centreX(), 0, G().boldedFont, 24, 0.5, 230, eng::Align::Center);
     figure->setFillColor(kResultR, kResultG, kResultB);
     lift::setTop(*figure, lift::bottomOf(*heading) + 12);
     double y = lift::bottomOf(*figure) + 12;
@@ -30,7 +30,7 @@ class SailWind3 : public lift::ScrollStepPage {
          {"To safely proceed with the lifting operation, the established / actual wind speed must not exceed the "
           "above figure.",
           "Proceed to the following page if the load is being lifted more than 10 metres above the ground."}) {
-      auto t = lift::inkText(c, note, centreX(), 0, G().font1, 10, 0.5, 230, "center");
+      auto t = lift::inkText(c, note, centreX(), 0, G().font1, 10, 0.5, 230, eng::Align::Center);
       lift::setTop(*t, y);
       y = lift::bottomOf(*t) + 10;
     }

@@ -22,9 +22,9 @@ class SailWind4 : public lift::ScrollStepPage {
     const double fx = left + 230 - 35;
 
     auto heading =
-        lift::inkText(c, "Height Speed Multiplier", centreX(), 0, G().boldedFont, 16, 0.5, 230, "center");
+        lift::inkText(c, "Height Speed Multiplier", centreX(), 0, G().boldedFont, 16, 0.5, 230, eng::Align::Center);
     lift::setTop(*heading, 14);
-    auto intro = lift::inkText(c, kIntro, centreX(), 0, G().font1, 11, 0.5, 230, "center");
+    auto intro = lift::inkText(c, kIntro, centreX(), 0, G().font1, 11, 0.5, 230, eng::Align::Center);
     lift::setTop(*intro, lift::bottomOf(*heading) + 8);
 
     double y = lift::bottomOf(*intro) + 12 + 15;
@@ -52,12 +52,12 @@ class SailWind4 : public lift::ScrollStepPage {
     }
 
     auto bh = lift::inkText(c, "Revised wind speed figure, taking height above ground into consideration", centreX(),
-                            0, G().boldedFont, 15, 0.5, 230, "center");
+                            0, G().boldedFont, 15, 0.5, 230, eng::Align::Center);
     lift::setTop(*bh, y - 42 + 15 + 12);
-    auto bv = lift::inkText(c, "", centreX(), 0, G().boldedFont, 20, 0.5, 230, "center");
+    auto bv = lift::inkText(c, "", centreX(), 0, G().boldedFont, 20, 0.5, 230, eng::Align::Center);
     bv->setFillColor(kResultR, kResultG, kResultB);
     bv->y = lift::bottomOf(*bh) + 8 + 12;
-    auto bw = lift::inkText(c, kWarning, centreX(), 0, G().font1, 10, 0.5, 230, "center");
+    auto bw = lift::inkText(c, kWarning, centreX(), 0, G().font1, 10, 0.5, 230, eng::Align::Center);
     lift::setTop(*bw, bv->y + 12 + 8);
     bh->isVisible = bv->isVisible = bw->isVisible = false;
     *block = {bh, bv, bw};

@@ -41,7 +41,7 @@ class Diagram {
     o.onEdit = std::move(onEdit);
     auto f = kit::newDecimalField(group_.get(), o);
     f->hasBackground = false;
-    f->align = "center";
+    f->align = eng::Align::Center;
     f->fontSize = 12;
     if (font1) f->font = G().font1;
     return f;
