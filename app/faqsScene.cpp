@@ -12,7 +12,7 @@ struct FaqsScene : SectionStub {
                        gotoScene(prev.empty() ? scene::kHome : prev);
                      }}) {}
   void show(const eng::SceneEvent& e) override {
-    if (e.phase == "did") changePage("contact");
+    if (e.phase == eng::ScenePhase::Did) changePage("contact");
   }
 };
 ENG_REGISTER_SCENE(scene::kFaqs, FaqsScene);
