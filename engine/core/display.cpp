@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/runtime.hpp"
+#include "engine/core/visible.hpp"
 
 namespace eng {
 
@@ -119,23 +120,7 @@ Bounds Object::localBox() const {
   return {-anchorX * w, -anchorY * h, (1 - anchorX) * w, (1 - anchorY) * h};
 }
 
-static Bounds transformBox(const Affine& t, const Bounds& b) {
-  double xs[4], ys[4];
-  t.apply(b.xMin, b.yMin, xs[0], ys[0]);
-  t.apply(b.xMax, b.yMin, xs[1], ys[1]);
-  t.apply(b.xMin, b.yMax, xs[2], ys[2]);
-  t.apply(b.xMax, b.yMax, xs[3], ys[3]);
-  Bounds r{xs[0], ys[0], xs[0], ys[0]};
-  for (int i = 1; i < 4; ++i) {
-    r.xMin = std::min(r.xMin, xs[i]);
-    r.xMax = std::max(r.xMax, xs[i]);
-    r.yMin = std::min(r.yMin, ys[i]);
-    r.yMax = std::max(r.yMax, ys[i]);
-  }
-  return r;
-}
-
-Bounds Object::contentBounds() const { return transformBox(contentTransform(), localBox()); }
+Bounds Object::contentBounds() const { return transformedBox(contentTransform(), localBox()); }
 
 void Object::contentToLocal(double cx, double cy, double& lx, double& ly) const {
   Affine inv;
@@ -192,7 +177,7 @@ Bounds Group::localBox() const {
   Bounds r{0, 0, -1, -1};
   bool any = false;
   for (auto& c : children_) {
-    Bounds cb = transformBox(c->localTransform(), c->localBox());
+    Bounds cb = transformedBox(c->localTransform(), c->localBox());
     if (c->isGroup() && static_cast<Group*>(c.get())->numChildren() == 0 && !static_cast<Group*>(c.get())->clipLocal())
       continue;
     if (!any) {
@@ -211,7 +196,7 @@ Bounds Group::localBox() const {
   return any ? r : Bounds{0, 0, 0, 0};
 }
 
-Bounds Group::contentBounds() const { return transformBox(contentTransform(), localBox()); }
+Bounds Group::contentBounds() const { return transformedBox(contentTransform(), localBox()); }
 
 // --- Text --------------------------------------------------------------------
 

@@ -12,7 +12,8 @@ QtBackend::QtBackend(QtOptions opt) {
   std::string res = opt.resourceDir.empty() ? QtFiles::defaultResourceDir() : opt.resourceDir;
   files_ = std::make_unique<QtFiles>(docs, res);
   fonts_.load(res + "/fonts");
-  text_ = std::make_unique<QtTextMeasurer>(fonts_);
+  layouts_ = std::make_unique<TextLayouts>(fonts_);
+  text_ = std::make_unique<QtTextMeasurer>(*layouts_);
 
   // Replies and button presses reach the app at the start of a frame.
   auto post = [this](std::function<void()> fn) { rt_->post(std::move(fn)); };
@@ -33,7 +34,8 @@ QtBackend::QtBackend(QtOptions opt) {
   s.natives = fields_.get();
   rt_ = std::make_unique<Runtime>(s);
   rt_->echoConsole = opt.echoConsole;
-  renderer_ = std::make_unique<Renderer>(fonts_, files_.get(), [this](const std::string& line) { rt_->print(line); });
+  renderer_ = std::make_unique<Renderer>(fonts_, files_.get(), [this](const std::string& line) { rt_->print(line); },
+                                         layouts_.get());
   system_.pictureWriter = [this](const std::string& path) { return saveStagePicture(path); };
   setPixelSize(opt.device.pixelWidth, opt.device.pixelHeight);
 }

@@ -63,6 +63,7 @@ class QtBackend {
  private:
   FontRegistry fonts_;
   std::unique_ptr<QtFiles> files_;
+  std::unique_ptr<TextLayouts> layouts_;
   std::unique_ptr<QtTextMeasurer> text_;
   QtImages images_;
   QtSystemUi system_;

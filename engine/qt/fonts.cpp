@@ -87,8 +87,41 @@ TextBlock layoutText(const QString& text, const QFont& font, double wrapWidth) {
   return b;
 }
 
+const TextBlock& TextLayouts::get(const std::string& text, const std::string& font, double size, double wrap) {
+  uint64_t h = std::hash<std::string>{}(text);
+  h = h * 31 + std::hash<std::string>{}(font);
+  h = h * 31 + std::hash<double>{}(size);
+  h = h * 31 + std::hash<double>{}(wrap);
+  auto [first, last] = index_.equal_range(h);
+  for (auto it = first; it != last; ++it) {
+    auto e = it->second;
+    if (e->size == size && e->wrap == wrap && e->text == text && e->font == font) {
+      order_.splice(order_.begin(), order_, e);
+      return e->block;
+    }
+  }
+  if (order_.size() >= capacity_ && !order_.empty()) {
+    auto oldest = std::prev(order_.end());
+    auto [f, l] = index_.equal_range(oldest->hash);
+    for (auto it = f; it != l; ++it)
+      if (it->second == oldest) {
+        index_.erase(it);
+        break;
+      }
+    order_.pop_back();
+  }
+  order_.push_front({h, text, font, size, wrap, layoutText(QString::fromStdString(text), fonts_.font(font, size), wrap)});
+  index_.emplace(h, order_.begin());
+  return order_.front().block;
+}
+
+void TextLayouts::clear() {
+  index_.clear();
+  order_.clear();
+}
+
 TextSize QtTextMeasurer::measure(const std::string& text, const std::string& font, double size, double wrapWidth) {
-  TextBlock b = layoutText(QString::fromStdString(text), fonts_.font(font, size), wrapWidth);
+  const TextBlock& b = layouts_.get(text, font, size, wrapWidth);
   return {b.width, b.height};
 }
 

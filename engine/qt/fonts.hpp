@@ -6,9 +6,12 @@
 #include <QImage>
 #include <QString>
 #include <QTextLayout>
+#include <cstdint>
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "engine/services/services.hpp"
 
@@ -43,13 +46,37 @@ struct TextBlock {
 // wrapWidth 0: one line per line feed, unwrapped.
 TextBlock layoutText(const QString& text, const QFont& font, double wrapWidth);
 
+// Laid-out texts by text, font, size and wrap width, the least recently used
+// dropped first. The measurer fills it and the renderer draws from it, so a
+// text measured at build is not laid out again for its first picture.
+class TextLayouts {
+ public:
+  explicit TextLayouts(const FontRegistry& fonts, size_t capacity = 4000) : fonts_(fonts), capacity_(capacity) {}
+  // The reference stays valid until the next call.
+  const TextBlock& get(const std::string& text, const std::string& font, double size, double wrapWidth);
+  size_t size() const { return order_.size(); }
+  void clear();
+
+ private:
+  struct Entry {
+    uint64_t hash;
+    std::string text, font;
+    double size, wrap;
+    TextBlock block;
+  };
+  const FontRegistry& fonts_;
+  size_t capacity_;
+  std::list<Entry> order_;  // most recently used first
+  std::unordered_multimap<uint64_t, std::list<Entry>::iterator> index_;
+};
+
 class QtTextMeasurer : public TextMeasurer {
  public:
-  explicit QtTextMeasurer(const FontRegistry& fonts) : fonts_(fonts) {}
+  explicit QtTextMeasurer(TextLayouts& layouts) : layouts_(layouts) {}
   TextSize measure(const std::string& text, const std::string& font, double size, double wrapWidth) override;
 
  private:
-  const FontRegistry& fonts_;
+  TextLayouts& layouts_;
 };
 
 }  // namespace eng::qt

@@ -7,12 +7,12 @@
 #include <cmath>
 
 #include "engine/core/controls.hpp"
+#include "engine/core/visible.hpp"
 #include "engine/qt/qt_picker.hpp"
 
 namespace eng::qt {
 
 namespace {
-constexpr size_t kMaxTexts = 4000;
 constexpr size_t kMaxTints = 512;
 constexpr qsizetype kMaxScaledBytes = 256 << 20;
 constexpr int kMaxScaledPixels = 4096 * 4096;
@@ -44,15 +44,19 @@ Viewport Viewport::fit(double contentW, double contentH, double pixelW, double p
   return v;
 }
 
-Renderer::Renderer(const FontRegistry& fonts, Files* files, Log log)
-    : fonts_(fonts), files_(files), log_(std::move(log)) {}
+Renderer::Renderer(const FontRegistry& fonts, Files* files, Log log, TextLayouts* layouts)
+    : fonts_(fonts), files_(files), log_(std::move(log)) {
+  if (!layouts) ownLayouts_ = std::make_unique<TextLayouts>(fonts);
+  layouts_ = layouts ? layouts : ownLayouts_.get();
+}
 
 void Renderer::clearCache() {
   images_.clear();
   tints_.clear();
   scaled_.clear();
   scaledBytes_ = 0;
-  texts_.clear();
+  for (auto& m : resources_) m.clear();
+  layouts_->clear();
 }
 
 QImage Renderer::render(Object& root, double contentW, double contentH, int pw, int ph, QColor background) {
@@ -65,65 +69,78 @@ QImage Renderer::render(Object& root, double contentW, double contentH, int pw, 
   return img;
 }
 
-void Renderer::paint(QPainter& p, Object& root, const Viewport& vp, double pixelsPerPoint) {
-  pixelsPerPoint_ = pixelsPerPoint;
-  p.save();
-  p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-  p.translate(vp.offsetX, vp.offsetY);
-  p.scale(vp.scale, vp.scale);
-  draw(p, root, p.opacity());
-  p.restore();
-}
-
-void Renderer::draw(QPainter& p, Object& o, double opacity) {
-  if (!o.isVisible) return;
-  double a = opacity * std::clamp(o.alpha, 0.0, 1.0);
-  if (a <= 0) return;
-  Affine t = o.localTransform();
-  p.save();
-  p.setTransform(QTransform(t.a, t.b, t.c, t.d, t.tx, t.ty), true);
-  p.setOpacity(a);
-  if (auto* g = dynamic_cast<Group*>(&o)) {
+// The painter follows the walk: each object's transform, opacity and clip
+// pushed on enter and popped on leave.
+struct Renderer::Painting {
+  Renderer& r;
+  QPainter& p;
+  bool enter(Object& o, const Affine&, double a) {
+    Affine t = o.localTransform();
+    p.save();
+    p.setTransform(QTransform(t.a, t.b, t.c, t.d, t.tx, t.ty), true);
+    p.setOpacity(a);
+    if (!o.isGroup()) {
+      r.drawLeaf(p, o);
+      return true;
+    }
     if (o.kind() == Kind::ScrollView) {
       auto& sv = static_cast<ScrollView&>(o);
       if (!sv.hideBackground()) p.fillRect(boxRect(sv.localBox()), toQColor(sv.backgroundColor()));
     }
-    if (auto clip = g->clipLocal()) {
+    if (auto clip = static_cast<Group&>(o).clipLocal()) {
       if (clip->empty()) {
         p.restore();
-        return;
+        return false;
       }
       p.setClipRect(boxRect(*clip), Qt::IntersectClip);
     }
-    // Copy: drawing runs no app code, but keep the list stable anyway.
-    auto kids = g->children();
-    for (auto& c : kids) draw(p, *c, a);
-  } else {
-    switch (o.kind()) {
-      case Kind::Rect:
-        drawRect(p, static_cast<const RectObj&>(o));
-        break;
-      case Kind::Image:
-        drawImage(p, static_cast<const Image&>(o));
-        break;
-      case Kind::Text:
-        drawText(p, static_cast<const Text&>(o));
-        break;
-      case Kind::TextField:
-      case Kind::WebView:
-        drawField(p, o);
-        break;
-      case Kind::Picker:
-        drawPicker(p, static_cast<const PickerWheel&>(o), fonts_);
-        break;
-      case Kind::Spinner:
-        drawSpinner(p, static_cast<const Spinner&>(o));
-        break;
-      default:
-        break;
-    }
+    return true;
   }
+  void leave(Object&) { p.restore(); }
+};
+
+void Renderer::paint(QPainter& p, Object& root, const Viewport& vp, double pixelsPerPoint) {
+  pixelsPerPoint_ = pixelsPerPoint;
+  lookedAt_.clear();
+  for (auto& m : documents_) m.clear();
+  p.save();
+  p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+  p.translate(vp.offsetX, vp.offsetY);
+  p.scale(vp.scale, vp.scale);
+  QTransform w = p.worldTransform();
+  Affine base{w.m11(), w.m12(), w.m21(), w.m22(), w.dx(), w.dy()};
+  QRectF target = p.window();
+  Bounds view{target.left(), target.top(), target.right(), target.bottom()};
+  Painting painting{*this, p};
+  // Two pixels of slack: images snap to whole pixels and edges are smoothed.
+  walkVisible(root, base, view, p.opacity(), 2.0, painting);
   p.restore();
+}
+
+void Renderer::drawLeaf(QPainter& p, Object& o) {
+  switch (o.kind()) {
+    case Kind::Rect:
+      drawRect(p, static_cast<const RectObj&>(o));
+      break;
+    case Kind::Image:
+      drawImage(p, static_cast<const Image&>(o));
+      break;
+    case Kind::Text:
+      drawText(p, static_cast<const Text&>(o));
+      break;
+    case Kind::TextField:
+    case Kind::WebView:
+      drawField(p, o);
+      break;
+    case Kind::Picker:
+      drawPicker(p, static_cast<const PickerWheel&>(o), fonts_);
+      break;
+    case Kind::Spinner:
+      drawSpinner(p, static_cast<const Spinner&>(o));
+      break;
+    default:
+      break;
+  }
 }
 
 void Renderer::drawRect(QPainter& p, const RectObj& r) {
@@ -150,6 +167,8 @@ void Renderer::drawPlaceholder(QPainter& p, const QRectF& box) {
 const Renderer::Decoded& Renderer::decoded(const std::string& fullPath, bool mayChange) {
   auto it = images_.find(fullPath);
   qint64 stamp = 0;
+  // Files in the documents may be rewritten: looked at once per picture.
+  if (mayChange && !lookedAt_.insert(fullPath).second && it != images_.end()) return it->second;
   if (mayChange) {
     QFileInfo fi(QString::fromStdString(fullPath));
     stamp = fi.exists() ? fi.lastModified().toMSecsSinceEpoch() ^ (fi.size() << 20) : 0;
@@ -166,18 +185,20 @@ const Renderer::Decoded& Renderer::decoded(const std::string& fullPath, bool may
   return images_[fullPath] = std::move(d);
 }
 
-std::string Renderer::resolve(const Image& img) {
+const std::string& Renderer::resolve(const Image& img) {
   if (!files_) return img.path;
-  std::string base = (img.baseDir == "documents" ? files_->documentsDir() : files_->resourceDir()) + "/";
-  if (pixelsPerPoint_ >= 2.3) {
-    std::string p4 = base + withSuffix(img.path, "@4x");
-    if (fileExists(p4)) return p4;
-  }
-  if (pixelsPerPoint_ >= 1.3) {
-    std::string p2 = base + withSuffix(img.path, "@2x");
-    if (fileExists(p2)) return p2;
-  }
-  return base + img.path;
+  int tier = pixelsPerPoint_ >= 2.3 ? 2 : pixelsPerPoint_ >= 1.3 ? 1 : 0;
+  bool documents = img.baseDir == "documents";
+  auto& known = documents ? documents_[tier] : resources_[tier];
+  auto it = known.find(img.path);
+  if (it != known.end()) return it->second;
+  std::string base = (documents ? files_->documentsDir() : files_->resourceDir()) + "/";
+  std::string full = base + img.path;
+  if (tier >= 2 && fileExists(base + withSuffix(img.path, "@4x")))
+    full = base + withSuffix(img.path, "@4x");
+  else if (tier >= 1 && fileExists(base + withSuffix(img.path, "@2x")))
+    full = base + withSuffix(img.path, "@2x");
+  return known.emplace(img.path, std::move(full)).first->second;
 }
 
 const QImage* Renderer::tinted(const std::string& fullPath, const Color& tint, std::string& key) {
@@ -204,7 +225,7 @@ const QImage* Renderer::tinted(const std::string& fullPath, const Color& tint, s
 
 void Renderer::drawImage(QPainter& p, const Image& img) {
   QRectF box = boxRect(img.localBox());
-  std::string full = resolve(img);
+  const std::string& full = resolve(img);
   std::string key;
   const QImage* pic = tinted(full, img.fill, key);
   if (!pic) {
@@ -241,17 +262,7 @@ void Renderer::drawImage(QPainter& p, const Image& img) {
 }
 
 const TextBlock& Renderer::block(const std::string& text, const std::string& font, double size, double wrap) {
-  std::string key = text;
-  key += '\x1f';
-  key += font;
-  key += '\x1f';
-  key += std::to_string(size);
-  key += '\x1f';
-  key += std::to_string(wrap);
-  auto it = texts_.find(key);
-  if (it != texts_.end()) return it->second;
-  if (texts_.size() > kMaxTexts) texts_.clear();
-  return texts_[key] = layoutText(QString::fromStdString(text), fonts_.font(font, size), wrap);
+  return layouts_->get(text, font, size, wrap);
 }
 
 void Renderer::drawText(QPainter& p, const Text& t) {

@@ -32,7 +32,8 @@ struct Viewport {
 class Renderer {
  public:
   using Log = std::function<void(const std::string&)>;
-  Renderer(const FontRegistry& fonts, Files* files, Log log);
+  // layouts: the text layouts the measurer shares (null: the renderer's own).
+  Renderer(const FontRegistry& fonts, Files* files, Log log, TextLayouts* layouts = nullptr);
 
   // Draws the tree into the painter's current coordinates, which are target
   // pixels. pixelsPerPoint picks the image variants (device pixels per point).
@@ -50,7 +51,8 @@ class Renderer {
     qint64 stamp = 0;
   };
 
-  void draw(QPainter& p, Object& o, double opacity);
+  struct Painting;
+  void drawLeaf(QPainter& p, Object& o);
   void drawRect(QPainter& p, const RectObj& r);
   void drawImage(QPainter& p, const Image& img);
   void drawText(QPainter& p, const Text& t);
@@ -59,7 +61,7 @@ class Renderer {
   // The image with its tint, and a key naming that picture for caches.
   const QImage* tinted(const std::string& fullPath, const Color& tint, std::string& key);
   const Decoded& decoded(const std::string& fullPath, bool mayChange);
-  std::string resolve(const Image& img);
+  const std::string& resolve(const Image& img);
   const TextBlock& block(const std::string& text, const std::string& font, double size, double wrap);
 
   const FontRegistry& fonts_;
@@ -70,7 +72,12 @@ class Renderer {
   std::unordered_map<std::string, QImage> tints_;
   std::unordered_map<std::string, QImage> scaled_;  // tinted pictures at their drawn size
   qsizetype scaledBytes_ = 0;
-  std::unordered_map<std::string, TextBlock> texts_;
+  // Where each image path leads at a density: resources never change,
+  // documents are looked at again once per picture.
+  std::unordered_map<std::string, std::string> resources_[3], documents_[3];  // by density tier
+  std::set<std::string> lookedAt_;  // document files checked during this picture
+  std::unique_ptr<TextLayouts> ownLayouts_;
+  TextLayouts* layouts_;
   std::set<std::string> reported_;
 };
 

@@ -270,4 +270,36 @@ TEST(QtTextMeasurer, SizesFollowFontSizeWrapAndFace) {
   EXPECT_NEAR(empty.height, small.height, 0.01);
 }
 
+// Drawing only what can be seen: whatever is partly on screen is still drawn.
+TEST(QtCulling, PartlyVisibleObjectsAreDrawn) {
+  QtStage st;
+  st.rt().configureContent(272, 408);
+  auto sv = ScrollView::make({.width = 200, .height = 100, .hideBackground = true});
+  sv->setAnchor(0, 0);
+  sv->x = 36;
+  sv->y = 100;
+  st.stage().insert(sv);
+  for (int i = 0; i < 100; ++i) rect(sv->content(), 100, 25 + 50.0 * i, 200, 40, {1, 0, 0, 1});
+  sv->setContentY(-1030);
+  // A blue bar standing right of the view, turned so that it reaches across it.
+  auto turned = rect(st.stage(), 400, 300, 10, 600, {0, 0, 1, 1});
+  turned->rotation = 90;
+  // A group far off screen whose child is on screen.
+  auto away = std::make_shared<Group>();
+  away->x = 2000;
+  away->y = 2000;
+  st.stage().insert(away);
+  rect(*away, -2000 + 20, -2000 + 380, 20, 20, {0, 1, 0, 1});
+
+  QImage img = st.backend->renderStage(272, 408);
+  // Offset -1030: rows sit at 1005..1045 (row 20), 1055..1095, 1105..1145 in
+  // content, that is 75..115, 125..165, 175..215 on screen; the view ends at 200.
+  EXPECT_TRUE(near(img, 136, 190, kRed));    // the row across the bottom edge
+  EXPECT_TRUE(near(img, 136, 205, kBlack));  // ... cut at the edge
+  EXPECT_TRUE(near(img, 136, 103, kRed));    // the row across the top edge
+  EXPECT_TRUE(near(img, 136, 97, kBlack));
+  EXPECT_TRUE(near(img, 120, 300, kBlue));
+  EXPECT_TRUE(near(img, 20, 380, QColor(0, 255, 0)));
+}
+
 }  // namespace

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/core/controls.hpp"
+#include "engine/core/runtime.hpp"
+#include "engine/core/visible.hpp"
+#include "engine/headless/headless.hpp"
+
+using namespace eng;
+using eng::headless::Headless;
+
+namespace {
+
+struct Seen {
+  std::set<const Object*> objects;
+  bool enter(Object& o, const Affine&, double) {
+    objects.insert(&o);
+    return true;
+  }
+  void leave(Object&) {}
+};
+
+template <class T> std::shared_ptr<T> place(Group& parent, std::shared_ptr<T> o, double x, double y) {
+  o->x = x;
+  o->y = y;
+  parent.insert(o);
+  return o;
+}
+
+std::shared_ptr<RectObj> rect(Group& parent, double x, double y, double w, double h) {
+  return place(parent, std::make_shared<RectObj>(w, h), x, y);
+}
+
+}  // namespace
+
+// A 100 x 100 clip at the origin; each object is either partly inside it
+// (must be walked) or wholly outside (may be skipped).
+TEST(Culling, WalksEveryPartlyVisibleObjectAndSkipsTheRest) {
+  Headless h;
+  auto clip = std::make_shared<Container>();
+  clip->clip = {0, 0, 100, 100};
+  h.runtime().stage().insert(clip);
+  auto& c = *clip;
+
+  struct Case {
+    const char* what;
+    ObjectPtr obj;
+    bool seen;
+  };
+  auto rotated = rect(c, 150, 50, 10, 200);  // its upright box lies outside
+  rotated->rotation = 90;
+  auto scaled = rect(c, 120, 50, 10, 10);  // reaches 95 once scaled
+  scaled->xScale = 5;
+  auto stickingOut = place(c, std::make_shared<Group>(), 300, 300);
+  rect(*stickingOut, -250, -250, 10, 10);  // the group stands outside, its child inside
+  auto big = place(c, std::make_shared<Group>(), 0, 0);
+  for (int i = 0; i < 40; ++i) rect(*big, 500 + i * 20, 50, 10, 10);  // too many to measure
+  auto bigInside = rect(*big, 50, 50, 10, 10);
+  auto field = place(c, std::make_shared<TextField>(40, 20), 110, 50);
+  auto text = std::make_shared<Text>();
+  text->fontSize = 20;
+  text->setText("Tail");
+  text->anchorX = 0;
+  place(c, text, 101, 50);  // the box starts just past the edge; glyphs may reach back
+  auto scroller = ScrollView::make({.width = 100, .height = 50});
+  scroller->setAnchor(0, 0);
+  place(c, scroller, 0, 0);
+  auto rowIn = rect(scroller->content(), 50, 130, 100, 20);
+  auto rowOut = rect(scroller->content(), 50, 30, 100, 20);
+  scroller->setContentY(-100);  // rows 120..140 show in 0..50
+
+  const Case cases[] = {
+      {"across the right edge", rect(c, 100, 50, 20, 20), true},
+      {"across the top edge", rect(c, 50, -5, 20, 20), true},
+      {"wholly right of the clip", rect(c, 130, 50, 20, 20), false},
+      {"wholly below the clip", rect(c, 50, 150, 20, 20), false},
+      {"rotated into the clip", rotated, true},
+      {"scaled into the clip", scaled, true},
+      {"group whose child sticks into the clip", stickingOut, true},
+      {"its child", stickingOut->child(0), true},
+      {"large group", big, true},
+      {"large group's child inside", bigInside, true},
+      {"large group's child outside", big->child(0), false},
+      {"native field across the edge", field, true},
+      {"text whose glyphs may reach in", text, true},
+      {"row scrolled into view", rowIn, true},
+      {"row scrolled out of view", rowOut, false},
+  };
+  Seen seen;
+  walkVisible(h.runtime().stage(), Affine{}, Bounds{0, 0, 320, 480}, 1, 0, seen);
+  for (const auto& k : cases) EXPECT_EQ(seen.objects.count(k.obj.get()) == 1, k.seen) << k.what;
+}
