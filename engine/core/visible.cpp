@@ -158,7 +158,7 @@ struct Digest {
         num(t.height());
         str(t.text());
         str(t.font);
-        str(t.align);
+        mix(static_cast<uint64_t>(t.align));
         num(t.fontSize);
         num(t.wrapWidth);
         break;
@@ -185,7 +185,7 @@ struct Digest {
         str(f.text());
         str(f.placeholder);
         str(f.font);
-        str(f.align);
+        mix(static_cast<uint64_t>(f.align));
         num(f.fontSize);
         mix(f.isSecure | f.hasBackground << 1 | f.multiline() << 2 | f.isEditable << 3);
         break;
