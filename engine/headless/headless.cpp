@@ -352,6 +352,10 @@ std::vector<std::shared_ptr<TextField>> Headless::fields() const {
   return out;
 }
 
+std::vector<std::shared_ptr<WebView>> Headless::webViews() const {
+  return objectsOfKind<WebView>(rt_->stagePtr(), Kind::WebView);
+}
+
 void Headless::type(const std::shared_ptr<TextField>& f, const std::string& text) {
   if (!f) return;
   if (rt_->keyboardFocus() != f) {

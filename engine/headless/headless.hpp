@@ -12,6 +12,7 @@
 #include "engine/core/controls.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/core/webview.hpp"
 #include "engine/services/services.hpp"
 
 namespace eng::headless {
@@ -174,6 +175,9 @@ class Headless {
   std::shared_ptr<Image> findImage(const std::string& path, int nth = 0) const;
   std::vector<std::shared_ptr<Image>> findImages(const std::string& path) const;
   std::vector<std::shared_ptr<TextField>> fields() const;
+  // Every web view on the stage, shown or hidden; the view is the model a test
+  // reads (file, visibility, commands) and drives (report).
+  std::vector<std::shared_ptr<WebView>> webViews() const;
   void walk(const std::function<void(const ObjectPtr&)>& fn, bool visibleOnly = true) const;
 
   // --- fields ---

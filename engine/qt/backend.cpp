@@ -20,6 +20,10 @@ QtBackend::QtBackend(QtOptions opt) {
   alerts_ = std::make_unique<QtAlerts>(post);
   http_ = std::make_unique<QtHttp>(post);
   fields_ = std::make_unique<QtFields>(fonts_, post);
+  webViews_ = std::make_unique<QtWebViews>(post, [this](const std::string& line) { rt_->print(line); });
+  fields_->attachOther = [this](const std::shared_ptr<Object>& o) {
+    if (o && o->kind() == Kind::WebView) webViews_->attach(std::static_pointer_cast<WebView>(o));
+  };
 
   Services s;
   s.device = opt.device;
@@ -43,6 +47,7 @@ QtBackend::QtBackend(QtOptions opt) {
 QtBackend::~QtBackend() {
   system_.pictureWriter = nullptr;
   rt_.reset();
+  webViews_.reset();
 }
 
 void QtBackend::setPixelSize(double width, double height) {
@@ -70,7 +75,9 @@ QImage QtBackend::renderStage() {
 
 QImage QtBackend::renderStage(int width, int height) {
   const auto& m = rt_->metrics();
-  return renderer_->render(rt_->stage(), m.contentWidth, m.contentHeight, width, height);
+  QImage img = renderer_->render(rt_->stage(), m.contentWidth, m.contentHeight, width, height);
+  if (webViews_->count()) webViews_->paintOver(img, Viewport::fit(m.contentWidth, m.contentHeight, width, height));
+  return img;
 }
 
 bool QtBackend::saveStagePicture(const std::string& fullPath) {

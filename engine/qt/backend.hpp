@@ -17,6 +17,7 @@
 #include "engine/qt/qt_http.hpp"
 #include "engine/qt/qt_keychain.hpp"
 #include "engine/qt/qt_services.hpp"
+#include "engine/qt/qt_webviews.hpp"
 #include "engine/qt/renderer.hpp"
 
 namespace eng::qt {
@@ -43,6 +44,7 @@ class QtBackend {
   QtSystemUi& system() { return system_; }
   QtAlerts& alerts() { return *alerts_; }
   QtFields& fields() { return *fields_; }
+  QtWebViews& webViews() { return *webViews_; }
   KeychainCredentials& credentials() { return credentials_; }
 
   // Screen size in device pixels: the device record and the runtime's metrics follow.
@@ -55,7 +57,8 @@ class QtBackend {
   void frames(int n);
   void advance(double ms);
 
-  // The whole stage, letterboxed, at the screen's pixel size or a given one.
+  // The whole stage, letterboxed, at the screen's pixel size or a given one,
+  // with the pages of the shown web views.
   QImage renderStage();
   QImage renderStage(int width, int height);
   bool saveStagePicture(const std::string& fullPath);
@@ -72,6 +75,7 @@ class QtBackend {
   std::unique_ptr<QtHttp> http_;
   KeychainCredentials credentials_;
   std::unique_ptr<QtFields> fields_;
+  std::unique_ptr<QtWebViews> webViews_;
   std::unique_ptr<Runtime> rt_;
   std::unique_ptr<Renderer> renderer_;
   double pixelW_ = 0, pixelH_ = 0;

@@ -112,7 +112,7 @@ void QtFields::setKeyboardFocus(const std::shared_ptr<Object>& field) {
   }
 }
 
-QRect QtFields::visibleRect(const TextField& f, const Viewport& vp, QRect* boxOut) {
+QRect QtFields::visibleRect(const Object& f, const Viewport& vp, QRect* boxOut) {
   Bounds shown = f.contentBounds();
   QRect box = toPixels(shown, vp).toAlignedRect();
   if (boxOut) *boxOut = box;

@@ -51,7 +51,7 @@ class QtFields : public NativeViews {
 
   // Where a field is visible on the host, in its pixels: its box cut by the
   // clipping ancestors; empty when nothing of it shows.
-  static QRect visibleRect(const TextField& f, const Viewport& vp, QRect* box = nullptr);
+  static QRect visibleRect(const Object& f, const Viewport& vp, QRect* box = nullptr);
 
  private:
   struct Entry {

@@ -53,6 +53,7 @@ StageWindow::StageWindow(QtBackend& backend, QWidget* parent) : QWidget(parent),
   backend_.system().onActivityChanged = [this] { update(); };
   backend_.alerts().setParent(this);
   backend_.fields().setHost(this);
+  backend_.webViews().setHost(this);
   timer_.setTimerType(Qt::PreciseTimer);
   timer_.setInterval(1000 / 60);
   connect(&timer_, &QTimer::timeout, this, [this] { backend_.runtime().frame(base_ + clock_.nsecsElapsed() / 1e6); });
@@ -64,11 +65,14 @@ StageWindow::~StageWindow() {
   backend_.system().onActivityChanged = nullptr;
   backend_.alerts().setParent(nullptr);
   backend_.fields().setHost(nullptr);
+  backend_.webViews().setHost(nullptr);
 }
 
 void StageWindow::syncFields() {
   const auto& m = backend_.runtime().metrics();
-  backend_.fields().sync(Viewport::fit(m.contentWidth, m.contentHeight, width(), height()));
+  Viewport vp = Viewport::fit(m.contentWidth, m.contentHeight, width(), height());
+  backend_.fields().sync(vp);
+  backend_.webViews().sync(vp);
 }
 
 void StageWindow::start() {

@@ -1,0 +1,180 @@
+// The web view module on Qt WebEngine. Link taps reach the app through a
+// click listener in an isolated script world, never through navigation: the
+// pages turn every link into a same-document fragment, which the engine does
+// not report (and a second tap on the same link would be invisible), and a
+// real navigation to an unknown scheme would be handed to the desktop.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineView>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "engine/qt/webview_module.hpp"
+#include "engine/services/webpolicy.hpp"
+
+namespace eng::qt {
+namespace {
+
+// Blocks every local file outside what the page shown may read.
+class LocalFileGuard : public QWebEngineUrlRequestInterceptor {
+ public:
+  using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+  void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+    const QUrl& url = info.requestUrl();
+    if (!url.isLocalFile()) return;
+    std::string want = QDir::cleanPath(url.toLocalFile()).toStdString();
+    bool mainPage = info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame && want == pageFile;
+    if (!mainPage && !webPageMayRead(pageFile, want)) info.block(true);
+  }
+  std::string pageFile;
+};
+
+bool schemeAllowed(const QString& scheme) {
+  static const QStringList known = {"file", "http", "https", "about", "data", "blob"};
+  return known.contains(scheme.toLower());
+}
+
+class Page : public QWebEnginePage {
+ public:
+  Page(QWebEngineProfile* profile, QObject* parent, QString token, std::function<void(const NativeWebViewEvent&)> ev)
+      : QWebEnginePage(profile, parent), token_(std::move(token)), onEvent_(std::move(ev)) {}
+
+ protected:
+  void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int, const QString&) override {
+    // Page script can write to the console too: only the token marks our listener.
+    if (!message.startsWith(token_)) return;
+    onEvent_({"link", message.mid(token_.size()).toStdString()});
+  }
+  bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
+    // Taps are reported by the listener; letting them navigate would count
+    // them twice and give unknown schemes to the desktop's URL opener.
+    if (isMainFrame && type == NavigationTypeLinkClicked) return false;
+    return schemeAllowed(url.scheme());
+  }
+  QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+
+ private:
+  QString token_;
+  std::function<void(const NativeWebViewEvent&)> onEvent_;
+};
+
+QString listenerScript(const QString& token) {
+  // Runs in its own world: page script can neither replace console.log for it
+  // nor see it. Registered at document creation, so it hears clicks first.
+  return QStringLiteral(R"JS(
+(function () {
+  var token = %1;
+  var log = console.log.bind(console);
+  window.addEventListener('click', function (e) {
+    for (var n = e.target; n; n = n.parentNode) {
+      if (n.nodeType === 1 && n.localName === 'a' && n.hasAttribute('href')) {
+        log(token + n.href);
+        return;
+      }
+    }
+  }, true);
+})();
+)JS")
+      .arg(QStringLiteral("\"%1\"").arg(token));
+}
+
+QString randomToken() {
+  auto* rng = QRandomGenerator::system();
+  return QStringLiteral("oskra-link-%1%2:").arg(rng->generate64(), 16, 16, QChar('0')).arg(rng->generate64(), 16, 16, QChar('0'));
+}
+
+class EngineView : public NativeWebView {
+ public:
+  EngineView(QWebEngineProfile* profile, QWidget* parent, const NativeWebViewSettings& s,
+             std::function<void(const NativeWebViewEvent&)> onEvent)
+      : onEvent_(std::move(onEvent)) {
+    view_ = new QWebEngineView(parent);
+    view_->hide();
+    QString token = randomToken();
+    page_ = new Page(profile, view_, token, [this](const NativeWebViewEvent& e) { onEvent_(e); });
+    guard_ = new LocalFileGuard(page_);
+    page_->setUrlRequestInterceptor(guard_);
+    auto* settings = page_->settings();
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, s.fileAccess);
+    // The pages embed remote video frames.
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, !s.inlineMedia);
+    QWebEngineScript script;
+    script.setName(QStringLiteral("oskra-links"));
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setRunsOnSubFrames(false);
+    script.setSourceCode(listenerScript(token));
+    page_->scripts().insert(script);
+    QObject::connect(page_, &QWebEnginePage::newWindowRequested, page_, [](QWebEngineNewWindowRequest&) {});
+    QObject::connect(page_, &QWebEnginePage::loadingChanged, page_, [this](const QWebEngineLoadingInfo& info) {
+      // A rejected navigation ends as "stopped": not a load of its own.
+      std::string url = info.url().toString(QUrl::FullyEncoded).toStdString();
+      if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
+        onEvent_({"loaded", url});
+      else if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus)
+        onEvent_({"", url, true, info.errorCode(), info.errorString().toStdString()});
+    });
+    view_->setPage(page_);
+  }
+  ~EngineView() override {
+    // The page goes before the profile; the view owns it.
+    delete view_.data();
+  }
+  QWidget* widget() override { return view_; }
+  void load(const std::string& fullPath) override {
+    QString path = QDir::cleanPath(QFileInfo(QString::fromStdString(fullPath)).absoluteFilePath());
+    guard_->pageFile = path.toStdString();
+    page_->load(QUrl::fromLocalFile(path));
+  }
+  void stop() override { page_->triggerAction(QWebEnginePage::Stop); }
+  void back() override { page_->triggerAction(QWebEnginePage::Back); }
+  QImage picture() override { return view_ ? view_->grab().toImage() : QImage(); }
+  void evaluate(const std::string& script, std::function<void(const std::string&)> done) override {
+    page_->runJavaScript(QString::fromStdString(script), QWebEngineScript::MainWorld,
+                         [done](const QVariant& v) { done(v.toString().toStdString()); });
+  }
+
+ private:
+  std::function<void(const NativeWebViewEvent&)> onEvent_;
+  QPointer<QWebEngineView> view_;
+  Page* page_ = nullptr;
+  LocalFileGuard* guard_ = nullptr;
+};
+
+class EngineModule : public WebViewModule {
+ public:
+  std::unique_ptr<NativeWebView> create(QWidget* parent, const NativeWebViewSettings& s,
+                                        std::function<void(const NativeWebViewEvent&)> onEvent) override {
+    if (!profile_) {
+      // The browser refuses to start sandboxed as root.
+      if (geteuid() == 0) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+      // Off the record: no cache or cookies on disk. Lives as long as the process.
+      profile_ = new QWebEngineProfile(QCoreApplication::instance());
+    }
+    return std::make_unique<EngineView>(profile_, parent, s, std::move(onEvent));
+  }
+
+ private:
+  QPointer<QWebEngineProfile> profile_;
+};
+
+}  // namespace
+}  // namespace eng::qt
+
+extern "C" __attribute__((visibility("default"))) eng::qt::WebViewModule* oskraWebViewModule() {
+  static eng::qt::EngineModule module;
+  return &module;
+}

@@ -1,0 +1,227 @@
+// The web view on the Qt backend: a real browser view over the canvas, one
+// event per tap and per load, no navigation away, no unknown scheme handed to
+// the desktop, and no local file outside what the page may read.
+#include <gtest/gtest.h>
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+#include <QThread>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/webview.hpp"
+#include "engine/qt/window.hpp"
+#include "qt_fixture.hpp"
+
+namespace {
+
+using eng::WebView;
+using eng::WebViewEvent;
+
+// Counts what the desktop would have been asked to open.
+class UrlCatcher : public QObject {
+  Q_OBJECT
+ public:
+  std::vector<QUrl> urls;
+ public slots:
+  void open(const QUrl& u) { urls.push_back(u); }
+};
+
+void writeFile(const std::string& path, const std::string& text) {
+  QFile f(QString::fromStdString(path));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(text.data(), static_cast<qint64>(text.size()));
+}
+
+const char* kPage = R"(<!DOCTYPE html><html><head><meta charset="utf-8"><style>
+body { margin: 0 } a { display: block; height: 40px; margin: 0 0 10px 0; background: #ccd }
+</style></head><body>
+<a id="menu" href="MENU:TR">training</a>
+<a id="inner" href="NEWS:150"><span id="span">why join</span></a>
+<a id="blank" href="https://www.oskra.example/x" target="_blank">site</a>
+<a id="plain" href="menu:TRC">no rewrite</a>
+<img id="pic" src="pic.png">
+<script>
+  // Page script that gets in the way: the listener must still hear each tap once.
+  document.addEventListener('click', function (e) { e.stopPropagation(); }, true);
+  console.log = function () {};
+  var links = document.querySelectorAll('a:not(#plain)');
+  for (var i = 0; i < links.length; ++i) links[i].href = '#' + links[i].href;
+</script></body></html>)";
+
+struct WebStage {
+  WebStage() : window(*st.backend) {
+    window.resize(272, 408);
+    window.show();
+    QDesktopServices::setUrlHandler("menu", &catcher, "open");
+    QDesktopServices::setUrlHandler("https", &catcher, "open");
+    writeFile(st.docPath("page.html"), kPage);
+    writeFile(st.docPath("savedData.json"), R"({"userDetails":{"username":"secret"}})");
+    QImage pic(4, 4, QImage::Format_RGB32);
+    pic.fill(Qt::red);
+    pic.save(QString::fromStdString(st.docPath("pic.png")));
+    QDir(st.docs.path()).mkpath("sub");
+    writeFile(st.docPath("sub/page.html"), "<p>sub</p>");
+    view = WebView::make(&st.stage(), 136, 55 + 150, 272, 300, {.fileAccess = true});
+    view->listener = [this](const WebViewEvent& e) { events.push_back(e); };
+  }
+  ~WebStage() {
+    QDesktopServices::unsetUrlHandler("menu");
+    QDesktopServices::unsetUrlHandler("https");
+  }
+  // Runs frames until the condition holds or ten seconds have passed.
+  bool until(const std::function<bool()>& done, int ms = 10000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+      if (t.elapsed() > ms) return false;
+      st.backend->frames(1);
+      QThread::msleep(5);
+    }
+    return true;
+  }
+  // Lets late events arrive: the counts must not grow.
+  void settle(int ms = 400) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+      st.backend->frames(1);
+      QThread::msleep(5);
+    }
+  }
+  std::string eval(const std::string& js) {
+    std::string out;
+    bool done = false;
+    native()->evaluate(js, [&](const std::string& r) {
+      out = r;
+      done = true;
+    });
+    until([&] { return done; });
+    return out;
+  }
+  eng::qt::NativeWebView* native() { return st.backend->webViews().nativeOf(view.get()); }
+  size_t count(const std::string& kind) const {
+    size_t n = 0;
+    for (auto& e : events) n += e.kind == kind;
+    return n;
+  }
+  std::vector<std::string> links() const {
+    std::vector<std::string> out;
+    for (auto& e : events)
+      if (e.kind == "link") out.push_back(e.url);
+    return out;
+  }
+  void loadPage() {
+    view->request("page.html");
+    ASSERT_TRUE(until([&] { return count("loaded") == 1; })) << "the page never loaded";
+  }
+  // A real mouse click at the centre of the element with the id.
+  void click(const std::string& id) {
+    std::string r = eval("(function(){var b=document.getElementById('" + id +
+                         "').getBoundingClientRect();return Math.round(b.left+b.width/2)+','+Math.round(b.top+b.height/2);})()");
+    auto comma = r.find(',');
+    ASSERT_NE(comma, std::string::npos) << r;
+    QPoint at(std::stoi(r.substr(0, comma)), std::stoi(r.substr(comma + 1)));
+    QWidget* target = native()->widget()->focusProxy();
+    ASSERT_NE(target, nullptr);
+    QTest::mouseClick(target, Qt::LeftButton, {}, at);
+  }
+
+  qt_testing::QtStage st;
+  eng::qt::StageWindow window;
+  UrlCatcher catcher;
+  std::shared_ptr<WebView> view;
+  std::vector<WebViewEvent> events;
+};
+
+TEST(QtWebView, ExactlyOneEventPerTapAndPerLoadAndNoNavigation) {
+  WebStage s;
+  s.loadPage();
+  std::string page = "file://" + s.st.docPath("page.html");
+  EXPECT_EQ(s.events[0].url, page);
+
+  s.click("menu");
+  s.click("menu");  // the same link again: a second event, not a lost one
+  s.click("span");  // inside a link
+  s.click("blank");
+  s.click("plain");  // an unknown scheme without the rewrite
+  ASSERT_TRUE(s.until([&] { return s.links().size() >= 5; }));
+  s.settle();
+  std::vector<std::string> want = {page + "#menu:TR", page + "#menu:TR", page + "#news:150",
+                                   page + "#https://www.oskra.example/x", "menu:TRC"};
+  EXPECT_EQ(s.links(), want);
+  EXPECT_EQ(s.count("loaded"), 1u) << "a tap navigated the view";
+  EXPECT_TRUE(s.catcher.urls.empty()) << "an address went to the desktop";
+  // Fragments only: the document is still the page.
+  EXPECT_EQ(s.eval("location.href.split('#')[0]"), page);
+
+  // A script's click counts like a finger's.
+  s.eval("document.getElementById('menu').click(); 'ok'");
+  ASSERT_TRUE(s.until([&] { return s.links().size() == 6; }));
+  s.settle();
+  EXPECT_EQ(s.links().size(), 6u);
+}
+
+TEST(QtWebView, ThePageReadsItsOwnFilesOnly) {
+  WebStage s;
+  s.loadPage();
+  auto read = [&](const std::string& path) {
+    return s.eval("(function(){var x=new XMLHttpRequest();try{x.open('GET','file://" + path +
+                  "',false);x.send();return 'read:'+x.responseText.length;}catch(e){return 'blocked';}})()");
+  };
+  EXPECT_EQ(read(s.st.docPath("savedData.json")), "blocked");
+  EXPECT_EQ(read("/etc/hostname"), "blocked");
+  EXPECT_EQ(read(s.st.docPath("sub/../savedData.json")), "blocked");
+  EXPECT_NE(read(s.st.docPath("sub/page.html")), "blocked");
+  EXPECT_EQ(s.eval("String(document.getElementById('pic').naturalWidth)"), "4") << "its own image did not load";
+}
+
+TEST(QtWebView, FollowsTheTreeAndLoadsAgain) {
+  WebStage s;
+  s.loadPage();
+  s.settle(100);
+  QWidget* w = s.native()->widget();
+  EXPECT_TRUE(w->isVisible());
+  const auto& m = s.st.rt().metrics();
+  auto vp = eng::qt::Viewport::fit(m.contentWidth, m.contentHeight, s.window.width(), s.window.height());
+  auto near = [&](const QRect& got, double x0, double y0, double x1, double y1) {
+    QRectF want(x0 * vp.scale + vp.offsetX, y0 * vp.scale + vp.offsetY, (x1 - x0) * vp.scale, (y1 - y0) * vp.scale);
+    return std::abs(got.left() - want.left()) <= 1 && std::abs(got.top() - want.top()) <= 1 &&
+           std::abs(got.right() - want.right()) <= 1.5 && std::abs(got.bottom() - want.bottom()) <= 1.5;
+  };
+  EXPECT_TRUE(near(w->geometry(), 0, 55, 272, 355));
+  s.view->isVisible = false;
+  s.st.backend->frames(1);
+  EXPECT_FALSE(w->isVisible());
+  s.view->isVisible = true;
+
+  // Inside a clipping container that shows its top half only: the widget is cut there.
+  auto clip = std::make_shared<eng::Container>();
+  clip->clip = {0, 0, 272, 205};
+  s.st.stage().insert(clip);
+  clip->insert(s.view);
+  s.st.backend->frames(1);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_TRUE(near(w->geometry(), 0, 55, 272, 355));
+  EXPECT_TRUE(near(w->mask().boundingRect().translated(w->pos()), 0, 55, 272, 205));
+  clip->clip = {0, 0, 272, 50};  // the whole view outside the container's clip
+  s.st.backend->frames(1);
+  EXPECT_FALSE(w->isVisible());
+
+  s.view->request("sub/page.html");
+  ASSERT_TRUE(s.until([&] { return s.count("loaded") == 2; }));
+  EXPECT_EQ(s.events.back().url, "file://" + s.st.docPath("sub/page.html"));
+  s.view->removeSelf();
+  s.view.reset();
+  s.st.backend->frames(2);
+  EXPECT_EQ(s.st.backend->webViews().count(), 0u);
+}
+
+}  // namespace
+
+#include "webview_test.moc"
