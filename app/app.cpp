@@ -3,12 +3,16 @@
 #include "app.hpp"
 
 #include <cassert>
+#include <cctype>
+#include <utility>
 
 #include "bottomBar.hpp"
 #include "config.hpp"
 #include "engine/core/scene.hpp"
 #include "globals.hpp"
 #include "pindleLib.hpp"
+#include "pindleLib_images.hpp"
+#include "pindleLib_store.hpp"
 #include "screen.hpp"
 #include "skeleton.hpp"
 #include "sceneNames.hpp"
@@ -19,6 +23,14 @@ using namespace eng;
 
 namespace {
 App* g_app = nullptr;
+
+bool startsWithHttps(const std::string& address) {
+  const std::string scheme = "https://";
+  if (address.size() < scheme.size()) return false;
+  for (size_t i = 0; i < scheme.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(address[i])) != scheme[i]) return false;
+  return true;
+}
 
 void copyMetricsFromScreen() {
   auto& g = G();
@@ -73,6 +85,12 @@ void App::start() {
   auto& s = rt_.services();
   auto& dev = s.device;
   auto& g = *globals_;
+
+  // Leftovers of saves and downloads that a killed run left behind.
+  pindleLib::removeStaleSaveFiles();
+  pindleLib::removeStaleDownloads();
+  for (const auto& [what, address] : {std::pair{"server", g.settings.serverBase}, {"postcode", g.settings.postcodeBase}})
+    if (!startsWithHttps(address)) rt_.print(std::string("Warning: the ") + what + " address is not https: " + address);
 
   // Configuration, read by the platform before start-up proper.
   auto area = config::contentArea(dev.pixelWidth, dev.pixelHeight);

@@ -7,6 +7,7 @@
 
 #include "engine/core/runtime.hpp"
 #include "globals.hpp"
+#include "jsonText.hpp"
 #include "skeleton.hpp"
 
 namespace app {
@@ -168,11 +169,24 @@ std::string encodePostcode(const std::string& postcode) {
   return out;
 }
 
+PostcodeReply readPostcodeReply(const std::string& body) {
+  PostcodeReply out;
+  auto j = decodeJson(body);
+  if (j.is_discarded()) return out;
+  out.readable = true;
+  if (j.is_object() && j.contains("result")) {
+    out.valid = j["result"] == true;
+    out.shown = j["result"].dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  }
+  return out;
+}
+
 void checkPostCode(const std::string& postcode, const std::shared_ptr<TextField>& field) {
   auto* http = rt().services().http;
   if (!http) return;
-  HttpRequest req;
-  req.url = settings().postcodeBase + "/postcodes/" + encodePostcode(postcode) + "/validate";
+  const auto& set = settings();
+  HttpRequest req = set.request(set.postcodeBase + "/postcodes/" + encodePostcode(postcode) + "/validate",
+                                set.replyLimitBytes);
   std::weak_ptr<TextField> wf = field;
   bool hasField = static_cast<bool>(field);
   http->request(req, [wf, hasField, postcode](const HttpResponse& r) {
@@ -184,22 +198,16 @@ void checkPostCode(const std::string& postcode, const std::shared_ptr<TextField>
       rt().print("Network error: HTTP status " + std::to_string(r.status));
       return;
     }
-    auto j = nlohmann::json::parse(r.body, nullptr, false);
-    if (j.is_discarded()) {
+    PostcodeReply reply = readPostcodeReply(r.body);
+    if (!reply.readable) {
       rt().print("Postcode check: the reply could not be read");
       return;
     }
-    bool valid = false;
-    std::string shown = "missing";
-    if (j.is_object() && j.contains("result")) {
-      valid = j["result"] == true;
-      shown = j["result"].dump();
-    }
-    rt().print("IS POSTCODE VALID: " + shown + " " + postcode);
+    rt().print("IS POSTCODE VALID: " + reply.shown + " " + postcode);
     if (!hasField) return;
     auto f = wf.lock();
     if (!f || f->removed()) return;
-    f->setText(valid ? postcode : "invalid postcode");
+    f->setText(reply.valid ? postcode : "invalid postcode");
   });
 }
 

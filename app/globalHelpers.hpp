@@ -53,6 +53,15 @@ void checkPostCode(const std::string& postcode, const std::shared_ptr<eng::TextF
 // The postcode as it goes into the request path (AB1 2CD -> AB12CD).
 std::string encodePostcode(const std::string& postcode);
 
+// The postcode service's reply body as the check reads it: whether it
+// decodes, whether "result" is true, and the result as the console line shows it.
+struct PostcodeReply {
+  bool readable = false;
+  bool valid = false;
+  std::string shown = "missing";
+};
+PostcodeReply readPostcodeReply(const std::string& body);
+
 // Writes a readable dump of the value to the console, ended by an empty line.
 void print_r(const nlohmann::json& value);
 

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/core/runtime.hpp"
+#include "settings.hpp"
 
 namespace pindleLib {
 
@@ -34,6 +35,7 @@ bool isWebAddress(const std::string& url) {
 
 std::string cacheDir() { return rt().services().files->documentsDir() + "/" + kImageCacheFolder; }
 
+// A download's file until it is known to be an image: ".<name>.<n>.part".
 std::string uniqueTempName(const std::string& file) {
   static std::atomic<unsigned> counter{0};
   return "." + file + "." + std::to_string(++counter) + ".part";
@@ -110,8 +112,8 @@ ObjectPtr loadDownloadedImage(const std::string& name, const std::string& url, I
   std::string finalPath = cacheDir() + "/" + *file;
   std::string tempPath = cacheDir() + "/" + uniqueTempName(*file);
 
-  HttpRequest req;
-  req.url = url;
+  const auto& set = app::settings();
+  HttpRequest req = set.request(url, set.thumbnailLimitBytes);
   req.headers["Content-Type"] = "image/JPEG";
   req.downloadTo = tempPath;
   std::weak_ptr<Spinner> ws = spinner;
@@ -138,6 +140,23 @@ ObjectPtr loadDownloadedImage(const std::string& name, const std::string& url, I
     if (onLoaded) onLoaded(img);
   });
   return spinner;
+}
+
+void removeStaleDownloads() {
+  auto* files = rt().services().files;
+  if (!files) return;
+  std::error_code ec;
+  for (fs::directory_iterator it(cacheDir(), ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    const std::string tail = ".part";
+    if (name.size() <= tail.size() + 2 || name[0] != '.' || name.compare(name.size() - tail.size(), tail.size(), tail))
+      continue;
+    size_t digitsEnd = name.size() - tail.size(), dot = name.rfind('.', digitsEnd - 1);
+    bool numbered = dot != std::string::npos && dot > 0 && dot + 1 < digitsEnd &&
+                    name.find_first_not_of("0123456789", dot + 1) == digitsEnd;
+    std::error_code fec;
+    if (numbered && it->is_regular_file(fec) && !it->is_symlink(fec)) removeQuietly(it->path().string());
+  }
 }
 
 std::vector<std::string> splitString(const std::string& text, const std::optional<std::string>& separators) {

@@ -34,6 +34,10 @@ using ImageLoaded = std::function<void(const std::shared_ptr<eng::Image>&)>;
 eng::ObjectPtr loadDownloadedImage(const std::string& name, const std::string& url, ImageLoaded onLoaded, double w,
                                    double h);
 
+// Removes the partial files of downloads that a killed process left in the
+// cache folder. For start-up, before the first download.
+void removeStaleDownloads();
+
 // The maximal runs of characters that are not separators, in order; without
 // separators, any whitespace separates. Empty runs are dropped.
 std::vector<std::string> splitString(const std::string& text, const std::optional<std::string>& separators = {});

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -14,6 +16,7 @@
 
 #include "engine/core/runtime.hpp"
 #include "globals.hpp"
+#include "jsonText.hpp"
 #include "numberText.hpp"
 
 namespace app {
@@ -28,6 +31,10 @@ namespace pindleLib {
 namespace {
 
 constexpr const char* kFileName = "savedData.json";
+// Where a file that does not decode is put aside, for a look by hand.
+constexpr const char* kSetAsideName = "savedData.json.unreadable";
+// The table holds replies' values a few levels down.
+constexpr int kMaxTableDepth = app::kMaxJsonDepth + 8;
 constexpr const char* kPasswordEntry = "savedPassword";
 constexpr const char* kTokenEntry = "cyperToken";
 
@@ -46,9 +53,16 @@ eng::CredentialStore* credentials() {
   return eng::Runtime::hasCurrent() ? eng::rt().services().credentials : nullptr;
 }
 
-std::string filePath() {
+std::string filePath(const char* name = kFileName) {
   auto* files = eng::rt().services().files;
-  return files ? files->path(kFileName) : std::string(kFileName);
+  return files ? files->path(name) : std::string(name);
+}
+
+// The table the content decodes to, or nothing.
+std::optional<Json> decodeTable(const std::string& content) {
+  Json j = app::decodeJson(content, kMaxTableDepth);
+  if (!j.is_object()) return std::nullopt;
+  return j;
 }
 
 // A secret found in an old file, as text; nullopt for values that are no secret at all.
@@ -129,7 +143,14 @@ void ensureLoaded() {
   if (in) {
     std::ostringstream buf;
     buf << in.rdbuf();
-    s.table = decodeSaveTable(buf.str());
+    in.close();
+    if (auto table = decodeTable(buf.str())) {
+      s.table = std::move(*table);
+    } else if (::rename(filePath().c_str(), filePath(kSetAsideName).c_str()) == 0) {
+      eng::rt().print(std::string(kFileName) + " could not be read; it was set aside as " + kSetAsideName);
+    } else {
+      eng::rt().print(std::string(kFileName) + " could not be read");
+    }
   }
   if (moveSecretsOut(s.table)) writeTable();
 }
@@ -145,9 +166,26 @@ const Json& userData() {
 
 }  // namespace
 
-Json decodeSaveTable(const std::string& content) {
-  Json j = Json::parse(content, nullptr, false);
-  return j.is_object() ? j : Json::object();
+Json decodeSaveTable(const std::string& content) { return decodeTable(content).value_or(Json::object()); }
+
+void removeStaleSaveFiles() {
+  auto* files = eng::Runtime::hasCurrent() ? eng::rt().services().files : nullptr;
+  if (!files) return;
+  std::string dir = files->documentsDir();
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return;
+  // mkstemp's names: the file name, a point and six letters or digits.
+  const std::string prefix = std::string(kFileName) + ".";
+  while (dirent* e = ::readdir(d)) {
+    std::string name = e->d_name;
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    bool ours = true;
+    for (size_t k = prefix.size(); k < name.size(); ++k) ours = ours && std::isalnum(static_cast<unsigned char>(name[k]));
+    struct stat st {};
+    std::string path = dir + "/" + name;
+    if (ours && ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+  }
+  ::closedir(d);
 }
 
 Json getSaveValue(const std::string& key) {

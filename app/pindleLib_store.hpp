@@ -38,8 +38,14 @@ bool hasInstructorAccess();
 double numericValue(const Json& v);
 
 // Decodes the content of the saved-data file: an object, or an empty table
-// for anything else. Never throws.
+// for anything else. Never throws. A file that does not decode to a table is
+// renamed "savedData.json.unreadable" by the first read of a run.
 Json decodeSaveTable(const std::string& content);
+
+// Removes the temporary files of saves that a killed process left in the
+// documents folder (only the save's own name pattern). For start-up, before
+// the first save.
+void removeStaleSaveFiles();
 
 namespace testing {
 // Replaces the low-level write of the saved-data file (fd, bytes, count),

@@ -1,6 +1,9 @@
 #include "settings.hpp"
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
+#include <type_traits>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -23,6 +26,15 @@ Settings Settings::load(const std::string& file) {
       take("videoHost", s.videoHost);
       take("postcodeBase", s.postcodeBase);
       take("checkConstant", s.checkConstant);
+      auto limit = [&](const char* k, auto& v) {
+        using T = std::remove_reference_t<decltype(v)>;
+        if (j.contains(k) && j[k].is_number() && j[k].get<double>() >= 1 && j[k].get<double>() <= 1e12)
+          v = static_cast<T>(std::min<double>(j[k].get<double>(), static_cast<double>(std::numeric_limits<T>::max())));
+      };
+      limit("replyLimitBytes", s.replyLimitBytes);
+      limit("thumbnailLimitBytes", s.thumbnailLimitBytes);
+      limit("idleLimitMs", s.idleLimitMs);
+      limit("deadlineMs", s.deadlineMs);
     }
   }
   auto env = [](const char* k, std::string& v) {
@@ -34,6 +46,16 @@ Settings Settings::load(const std::string& file) {
   env("OSKRA_POSTCODE_SERVICE", s.postcodeBase);
   env("OSKRA_CHECK_CONSTANT", s.checkConstant);
   return s;
+}
+
+eng::HttpRequest Settings::request(const std::string& url, std::int64_t maxBytes) const {
+  eng::HttpRequest r;
+  r.method = "GET";
+  r.url = url;
+  r.timeoutMs = idleLimitMs;
+  r.deadlineMs = deadlineMs;
+  r.maxBytes = maxBytes;
+  return r;
 }
 
 Settings& settings() { return G().settings; }

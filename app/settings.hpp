@@ -2,7 +2,10 @@
 // overrides. Nothing here is a literal in the screens.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+#include "engine/services/services.hpp"
 
 namespace app {
 
@@ -13,7 +16,17 @@ struct Settings {
   std::string postcodeBase = "https://postcodes.example";   // postcode-validation service
   std::string checkConstant = "4731902856";                 // ten digits the server expects
 
-  // Reads a JSON object with any of the keys above (missing file: defaults),
+  // Limits of every request: a broken or hostile server can send anything.
+  std::int64_t replyLimitBytes = 4 << 20;        // a reply's body
+  std::int64_t thumbnailLimitBytes = 16 << 20;   // a downloaded image
+  int idleLimitMs = 30000;                       // silence that ends a request
+  int deadlineMs = 90000;                        // the whole of a request
+
+  // A GET request for url with the time limits above and the given size limit.
+  eng::HttpRequest request(const std::string& url, std::int64_t maxBytes) const;
+
+  // Reads a JSON object with any of the keys above (missing file: defaults;
+  // the limits as positive numbers),
   // then OSKRA_SERVER, OSKRA_SITE, OSKRA_VIDEO_HOST, OSKRA_POSTCODE_SERVICE
   // and OSKRA_CHECK_CONSTANT from the environment.
   static Settings load(const std::string& file);

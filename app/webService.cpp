@@ -10,6 +10,7 @@
 #include "engine/core/runtime.hpp"
 #include "digest.hpp"
 #include "globals.hpp"
+#include "jsonText.hpp"
 #include "numberText.hpp"
 #include "pindleLib_store.hpp"
 
@@ -37,7 +38,6 @@ using eng::rt;
 
 namespace {
 
-constexpr int kTimeLimitMs = 30000;
 constexpr const char* kAlphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
 app::WebServiceState& state() {
@@ -74,11 +74,8 @@ Request send(const std::string& url, Completion done, bool takesSlot) {
     if (done) done(decodeReply(r.body));
   };
   if (auto* http = rt().services().http) {
-    eng::HttpRequest req;
-    req.method = "GET";
-    req.url = url;
-    req.timeoutMs = kTimeLimitMs;
-    ticket->http = http->request(req, finish);
+    const auto& set = app::settings();
+    ticket->http = http->request(set.request(url, set.replyLimitBytes), finish);
   } else {
     rt().post([finish] { finish(eng::HttpResponse{.isError = true}); });
   }
@@ -262,7 +259,7 @@ bool passwordMatches(const std::string& typed, const std::string& stored, const 
 // --- replies ---------------------------------------------------------------------
 
 Json decodeReply(const std::string& body) {
-  Json j = Json::parse(body, nullptr, false);
+  Json j = app::decodeJson(body);
   return j.is_object() ? j : Json();
 }
 

@@ -94,6 +94,9 @@ bool ScriptedHttp::respond(HttpId id, const HttpResponse& resp) {
     s.answered = true;
     if (s.cancelled) return false;
     HttpResponse r = resp;
+    // The size limit as the real service enforces it.
+    if (!r.isError && s.req.maxBytes > 0 && static_cast<std::int64_t>(r.body.size()) > s.req.maxBytes)
+      r = networkError("reply too large");
     if (s.req.downloadTo && !r.isError) {
       std::ofstream f(*s.req.downloadTo, std::ios::binary | std::ios::trunc);
       f << r.body;

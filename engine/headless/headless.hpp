@@ -54,7 +54,8 @@ class ScriptedHttp : public Http {
   HttpId request(const HttpRequest& req, std::function<void(const HttpResponse&)> done) override;
   void cancel(HttpId id) override;
   // Answers a pending request: the completion runs on the next frame.
-  // For downloads the body is written to the target file first.
+  // For downloads the body is written to the target file first. A body
+  // beyond the request's maxBytes arrives as a network error, as it would.
   bool respond(HttpId id, const HttpResponse& resp);
   bool respondLast(const HttpResponse& resp);
   static HttpResponse ok(const std::string& body, int status = 200);

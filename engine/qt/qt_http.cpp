@@ -4,6 +4,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QUrl>
 
 namespace eng::qt {
@@ -75,25 +76,47 @@ HttpId QtHttp::request(const HttpRequest& req, std::function<void(const HttpResp
   else
     reply = nam_->sendCustomRequest(r, QByteArray::fromStdString(req.method), QByteArray::fromStdString(req.body));
   p->reply = reply;
+  p->maxBytes = req.maxBytes;
   // No handler for sslErrors: an untrusted certificate fails the request.
-  if (p->file) {
-    Pending* raw = p.get();
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [raw, reply] {
-      QByteArray chunk = reply->readAll();
-      if (!raw->writeFailed && raw->file->write(chunk) != chunk.size()) raw->writeFailed = true;
-    });
-  }
+  // The body is taken as it arrives, so Qt never holds more than a chunk of it.
+  QObject::connect(reply, &QNetworkReply::readyRead, reply, [this, id, reply] {
+    auto it = pending_.find(id);
+    if (it != pending_.end()) take(id, *it->second, reply->readAll());
+  });
+  QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [this, id, reply] {
+    auto it = pending_.find(id);
+    bool ok = false;
+    qlonglong announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
+    if (it != pending_.end() && ok && it->second->maxBytes > 0 && announced > it->second->maxBytes)
+      fail(id, "reply too large");
+  });
+  if (req.deadlineMs > 0) QTimer::singleShot(req.deadlineMs, reply, [this, id] { fail(id, "timed out"); });
   QObject::connect(reply, &QNetworkReply::finished, reply, [this, id] { finished(id); });
   pending_[id] = std::move(p);
   return id;
 }
 
+bool QtHttp::take(HttpId id, Pending& p, const QByteArray& chunk) {
+  p.received += chunk.size();
+  if (p.maxBytes > 0 && p.received > p.maxBytes) {
+    fail(id, "reply too large");
+    return false;
+  }
+  if (!p.file)
+    p.body.append(chunk.constData(), static_cast<size_t>(chunk.size()));
+  else if (!p.writeFailed && p.file->write(chunk) != chunk.size())
+    p.writeFailed = true;
+  return true;
+}
+
 void QtHttp::finished(HttpId id) {
   auto it = pending_.find(id);
   if (it == pending_.end()) return;
+  QNetworkReply* reply = it->second->reply.data();
+  // The last chunk may still take it past its limit.
+  if (reply && !take(id, *it->second, reply->readAll())) return;
   std::unique_ptr<Pending> p = std::move(it->second);
   pending_.erase(it);
-  QNetworkReply* reply = p->reply.data();
   if (!reply) return;
   reply->deleteLater();
 
@@ -106,13 +129,8 @@ void QtHttp::finished(HttpId id) {
   } else {
     resp.status = status.toInt();
     for (auto& [k, v] : reply->rawHeaderPairs()) resp.headers[k.toLower().toStdString()] = v.toStdString();
-    if (p->file) {
-      QByteArray rest = reply->readAll();
-      if (!p->writeFailed && p->file->write(rest) != rest.size()) p->writeFailed = true;
-      if (!p->file->flush()) p->writeFailed = true;
-    } else {
-      resp.body = reply->readAll().toStdString();
-    }
+    if (p->file && !p->file->flush()) p->writeFailed = true;
+    if (!p->file) resp.body = std::move(p->body);
   }
   if (p->file) {
     p->file->close();
@@ -132,10 +150,9 @@ void QtHttp::deliver(HttpId id, HttpResponse resp, std::function<void(const Http
   });
 }
 
-void QtHttp::cancel(HttpId id) {
-  if (completing_.erase(id)) return;
+std::unique_ptr<QtHttp::Pending> QtHttp::drop(HttpId id) {
   auto it = pending_.find(id);
-  if (it == pending_.end()) return;
+  if (it == pending_.end()) return nullptr;
   std::unique_ptr<Pending> p = std::move(it->second);
   pending_.erase(it);
   if (p->reply) {
@@ -147,6 +164,16 @@ void QtHttp::cancel(HttpId id) {
     p->file->close();
     p->file->remove();
   }
+  return p;
+}
+
+void QtHttp::fail(HttpId id, const std::string& why) {
+  if (auto p = drop(id)) deliver(id, failure(why), std::move(p->done));
+}
+
+void QtHttp::cancel(HttpId id) {
+  if (completing_.erase(id)) return;
+  drop(id);
 }
 
 }  // namespace eng::qt

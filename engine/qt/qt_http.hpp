@@ -1,7 +1,7 @@
 // The HTTP service on Qt's network access manager. Certificates are always
-// checked (a TLS error fails the request), every request has its transfer
-// time limit, and completions reach the app through the runtime's queue, on
-// the event thread, never from inside request().
+// checked (a TLS error fails the request), every request has its idle limit,
+// its total deadline and its size limit, and completions reach the app
+// through the runtime's queue, on the event thread, never from inside request().
 #pragma once
 
 #include <QPointer>
@@ -41,9 +41,16 @@ class QtHttp : public Http {
     QPointer<QNetworkReply> reply;
     std::unique_ptr<QFile> file;
     bool writeFailed = false;
+    std::string body;  // the body so far (not for downloads)
+    std::int64_t received = 0, maxBytes = 0;
     std::function<void(const HttpResponse&)> done;
   };
+  // Takes in what has arrived; false (and the request ended) past the limit.
+  bool take(HttpId id, Pending& p, const QByteArray& chunk);
   void finished(HttpId id);
+  // Ends a request on the wire: no completion, no file.
+  std::unique_ptr<Pending> drop(HttpId id);
+  void fail(HttpId id, const std::string& why);
   void deliver(HttpId id, HttpResponse resp, std::function<void(const HttpResponse&)> done);
 
   Post post_;

@@ -66,10 +66,14 @@ struct HttpRequest {
   std::map<std::string, std::string> headers;
   std::string body;
   std::optional<std::string> downloadTo;  // full path: body is written there
-  int timeoutMs = 30000;
+  int timeoutMs = 30000;                   // idle limit: silence this long ends the request
+  int deadlineMs = 120000;                 // total limit from sending to the last byte; 0: none
+  // Past this many body bytes (or a larger Content-Length) the request ends
+  // as a network error and a download's file is removed; 0: no limit.
+  std::int64_t maxBytes = 16 << 20;
 };
 struct HttpResponse {
-  bool isError = false;      // network error, time-out, refused, TLS failure
+  bool isError = false;      // network error, time-out, refused, TLS failure, too large
   int status = 0;
   std::string body;          // empty for downloads
   std::string errorText;

@@ -148,6 +148,24 @@ TEST(ImageCache, FailedOrUnusableDownloadsLeaveNoFileAndTheSpinnerTurning) {
   }
 }
 
+TEST(ImageCache, ADownloadBeyondItsLimitLeavesNoFileAndLeftoversGoAtTheNextStart) {
+  Booted b(testing_app::simulatorDevice(), false);
+  const std::string dir = cacheDir(b);
+  for (auto* name : {".thumb.jpg.3.part", ".a.17.part", "thumb.jpg", ".a.part", "a.1.part", ".notes.x.part"})
+    writeFile(dir + "/" + name, "x");
+  b.a->start();
+  EXPECT_EQ(documentFiles(b), (std::vector<std::string>{"imageCache/.a.part", "imageCache/.notes.x.part",
+                                                         "imageCache/a.1.part", "imageCache/thumb.jpg"}));
+
+  b.g().settings.thumbnailLimitBytes = static_cast<std::int64_t>(kPng.size()) - 1;
+  auto got = pindleLib::loadDownloadedImage("big.png", "https://news.test/big.png", {}, 60, 40);
+  EXPECT_EQ(b->http().sent().back().req.maxBytes, b.g().settings.thumbnailLimitBytes);
+  b->http().respondLast(headless::ScriptedHttp::ok(kPng));
+  b->frames(2);
+  EXPECT_FALSE(got->removed());
+  EXPECT_FALSE(fs::exists(dir + "/big.png"));
+}
+
 TEST(ImageCache, SavedDataNameIsCachedInsideTheFolderAndNeverOverwritesTheSavedFile) {
   Booted b;
   writeFile(b->documentsDir() + "/savedData.json", "{\"keep\":1}");

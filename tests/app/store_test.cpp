@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "app_fixture.hpp"
+#include "small_stack.hpp"
 #include "pindleLib_store.hpp"
 #include "webService.hpp"
 
@@ -41,12 +43,13 @@ struct Docs {
   ~Docs() { fs::remove_all(dir); }
   std::string file() const { return dir + "/savedData.json"; }
   void write(const std::string& text) const { std::ofstream(file(), std::ios::trunc) << text; }
-  std::string read() const {
-    std::ifstream in(file());
+  static std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
   }
+  std::string read() const { return readFile(file()); }
   Json json() const { return Json::parse(read(), nullptr, false); }
 };
 
@@ -115,16 +118,65 @@ TEST(SavedData, SecretsOfAnEarlierInstallMoveToTheCredentialStore) {
   EXPECT_NE(r.h->http().sent().back().req.url.find("&token=Ab3xY"), std::string::npos);
 }
 
-TEST(SavedData, CorruptFileGivesAnEmptyTableAndIsReplacedAtTheNextWrite) {
-  for (const char* content : {"{not json", "[1,2,3]", "\"text\"", ""}) {
+TEST(SavedData, AnUndecodableFileIsSetAsideAndTheAppStartsClean) {
+  // Nested far deeper than any stack can recurse through.
+  std::string deep = std::string(1000000, '[') + std::string(1000000, ']');
+  std::string deepMember = R"({"userDetails":{"username":"u","data":{"x":)" + deep + "}}}";
+  for (const std::string& content : {std::string("{not json"), std::string("[1,2,3]"), std::string("\"text\""),
+                                     std::string(), deep, deepMember}) {
     Docs d;
     d.write(content);
-    AppRun r(d.dir);
-    EXPECT_TRUE(pindleLib::getSaveValue("userDetails").is_null()) << content;
-    EXPECT_EQ(d.read(), content) << "left alone until a write";
-    pindleLib::setSaveValue("userDetails", Json{{"username", "u"}}, true);
-    EXPECT_EQ(d.json(), Json({{"userDetails", {{"username", "u"}}}})) << content;
+    testing_app::onSmallStack([&] {
+      AppRun r(d.dir);
+      EXPECT_TRUE(pindleLib::getSaveValue("userDetails").is_null()) << content.substr(0, 40);
+      EXPECT_FALSE(fs::exists(d.file()));
+      EXPECT_EQ(Docs::readFile(d.dir + "/savedData.json.unreadable"), content) << "renamed, not deleted";
+      auto& lines = r.h->console();
+      EXPECT_NE(std::find(lines.begin(), lines.end(),
+                          "savedData.json could not be read; it was set aside as savedData.json.unreadable"),
+                lines.end());
+      pindleLib::setSaveValue("userDetails", Json{{"username", "u"}}, true);
+      EXPECT_EQ(d.json(), Json({{"userDetails", {{"username", "u"}}}}));
+    });
   }
+}
+
+TEST(SavedData, ALoginRecordNestedTooDeepIsNeverSaved) {
+  Docs d;
+  testing_app::onSmallStack([&] {
+    AppRun r(d.dir);
+    std::string member = std::string(1000000, '[') + std::string(1000000, ']');
+    webService::initiateLogin("deep", "password");
+    r.h->http().respondLast(headless::ScriptedHttp::ok(R"({"status":1,"hash":"abcdefghijklmnopqrstuvwxyz"})"));
+    r.h->frame();
+    r.h->http().respondLast(headless::ScriptedHttp::ok(
+        R"({"data":{"password":"5f4dcc3b5aa765d61d8327deb882cf99","deep":)" + member + "}}"));
+    r.h->frame();
+    EXPECT_FALSE(webService::loginInProgress());
+    EXPECT_TRUE(pindleLib::getSaveValue("userDetails").is_null());
+  });
+  // The next start reads the file as it was.
+  AppRun again(d.dir);
+  EXPECT_TRUE(again.h->console().end() ==
+              std::find_if(again.h->console().begin(), again.h->console().end(),
+                           [](const std::string& l) { return l.find("could not be read") != std::string::npos; }));
+}
+
+TEST(SavedData, TemporaryFilesOfInterruptedSavesGoAtTheNextStart) {
+  Docs d;
+  d.write(R"({"MBSearchData":{"company":"Crane"}})");
+  const std::vector<std::string> stale = {"savedData.json.a1B2c3", "savedData.json.XXXXXX"};
+  // Not of the save's own pattern: another program's, or ours set aside.
+  const std::vector<std::string> others = {"savedData.json.unreadable", "savedData.json.abc", "other.json.a1B2c3",
+                                           "savedData.json.a1B2c3.bak"};
+  for (auto& n : stale) std::ofstream(d.dir + "/" + n) << "{\"userDetails\":{}}";
+  for (auto& n : others) std::ofstream(d.dir + "/" + n) << "keep";
+  fs::create_directory(d.dir + "/savedData.json.d1r000");  // not a file
+  AppRun r(d.dir);
+  for (auto& n : stale) EXPECT_FALSE(fs::exists(d.dir + "/" + n)) << n;
+  for (auto& n : others) EXPECT_TRUE(fs::exists(d.dir + "/" + n)) << n;
+  EXPECT_TRUE(fs::is_directory(d.dir + "/savedData.json.d1r000"));
+  EXPECT_EQ(pindleLib::getSaveValue("MBSearchData")["company"], "Crane");
 }
 
 TEST(SavedData, AWriteThatFailsHalfwayLeavesTheOldFileIntact) {

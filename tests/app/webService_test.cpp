@@ -5,6 +5,7 @@
 #include "app_fixture.hpp"
 #include "digest.hpp"
 #include "pindleLib_store.hpp"
+#include "small_stack.hpp"
 #include "webService.hpp"
 
 using namespace eng;
@@ -269,12 +270,78 @@ TEST(WebService, HandlesAndCancel) {
   EXPECT_FALSE(f.pending());
 }
 
-TEST(WebService, RequestsHaveATimeLimit) {
+TEST(WebService, RequestsHaveTimeAndSizeLimitsFromTheSettings) {
   Client c;
   ws::retrieveFAQs(nullptr);
-  EXPECT_EQ(c.b->http().sent().back().req.timeoutMs, 30000);
-  EXPECT_EQ(c.b->http().sent().back().req.method, "GET");
-  EXPECT_TRUE(c.b->http().sent().back().req.body.empty());
+  auto& req = c.b->http().sent().back().req;
+  EXPECT_EQ(req.timeoutMs, 30000);
+  EXPECT_EQ(req.deadlineMs, 90000);
+  EXPECT_EQ(req.maxBytes, 4 << 20);
+  EXPECT_EQ(req.method, "GET");
+  EXPECT_TRUE(req.body.empty());
+
+  auto& set = c.b.g().settings;
+  set.replyLimitBytes = 64;
+  set.idleLimitMs = 50;
+  set.deadlineMs = 200;
+  int got = 0, none = 0;
+  ws::retrieveFAQs([&](const Json&) { ++got; }, [&] { ++none; });
+  EXPECT_EQ(c.b->http().sent().back().req.timeoutMs, 50);
+  EXPECT_EQ(c.b->http().sent().back().req.deadlineMs, 200);
+  c.answer(R"({"data":[")" + std::string(64, 'x') + R"("]})");
+  EXPECT_EQ(got, 0);
+  EXPECT_EQ(none, 1);
+  ws::retrieveFAQs([&](const Json&) { ++got; }, [&] { ++none; });
+  c.answer(R"({"data":[]})");
+  EXPECT_EQ(got, 1);
+}
+
+TEST(WebService, HostileRepliesCostOnlyWhatIsBad) {
+  Client c;
+  testing_app::onSmallStack([&] {
+    std::vector<Json> got;
+    int none = 0;
+    auto news = [&](const std::string& reply) {
+      ws::retrieveNews([&](const Json& d, bool) { got.push_back(d); }, nullptr, [&] { ++none; });
+      c.answer(reply);
+    };
+    news(R"({"data":[{"title":)" + std::string(1000000, '[') + std::string(1000000, ']') + "}]}");
+    news(R"({"data":[{"title":)" + std::string(1000000, '{'));
+    EXPECT_EQ(none, 2);
+    EXPECT_TRUE(got.empty());
+    news(std::string(R"({"data":[{"title":"Caf)") + "\xE9" + R"( news","id":1e400,"views":7}]})");
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0][0]["title"], "Caf\uFFFD news");
+    EXPECT_TRUE(got[0][0]["id"].is_null());
+    EXPECT_EQ(got[0][0]["views"], 7);
+  });
+}
+
+TEST(WebService, ALoginWithBadBytesInTheRecordSucceedsAndOneEndedByTheNetworkCanBeRepeated) {
+  Client c;
+  const std::string md5 = "44bce8fa868e7ed80ce97892c93d4db8";  // "crane123"
+  ws::initiateLogin("member1", "crane123");
+  c.answer(R"({"status":1,"hash":"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"})");
+  c.answer(R"({"data":{"password":")" + md5 + R"(","company":"Kr)" + "\xE4ne \xFF" + R"(","access_mem":1e400}})");
+  ASSERT_FALSE(c.b->alerts().all().empty());
+  EXPECT_EQ(c.b->alerts().all().back().title, "Success");
+  Json saved = pindleLib::getSaveValue("userDetails")["data"];
+  EXPECT_EQ(saved["company"], "Kr\uFFFDne \uFFFD");
+  EXPECT_TRUE(saved["access_mem"].is_null());
+
+  // Ended by a time limit while waiting for either reply: the next login goes out.
+  for (int step = 0; step < 2; ++step) {
+    ws::initiateLogin("member1", "crane123");
+    if (step == 1) c.answer(R"({"status":1,"hash":"abc"})");
+    ASSERT_TRUE(ws::loginInProgress());
+    c.b->http().respondLast(headless::ScriptedHttp::networkError("timed out"));
+    c.b->frame();
+    EXPECT_FALSE(ws::loginInProgress()) << step;
+    EXPECT_EQ(c.b->alerts().all().back().title, "Error");
+  }
+  size_t before = c.b->http().sent().size();
+  ws::initiateLogin("member1", "crane123");
+  EXPECT_EQ(c.b->http().sent().size(), before + 1);
 }
 
 TEST(WebService, Token) {
