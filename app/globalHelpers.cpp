@@ -5,6 +5,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "engine/core/guard.hpp"
 #include "engine/core/runtime.hpp"
 #include "globals.hpp"
 #include "jsonText.hpp"
@@ -134,14 +135,11 @@ void LoadingOverlay::destroy() {
   if (destroying_ || removed() || !Runtime::hasCurrent()) return;
   destroying_ = true;
   rt().cancelTransitions(this);
-  std::weak_ptr<Object> self = shared_from_this();
   TransitionSpec out;
   out.to.alpha = 0.0;
   out.time = kOverlayFadeMs;
   out.easing = Easing::OutQuad;
-  out.onComplete = [self] {
-    if (auto o = self.lock()) o->removeSelf();
-  };
+  out.onComplete = guard(shared_from_this(), [](Object& o) { o.removeSelf(); });
   rt().transition(shared_from_this(), out);
 }
 

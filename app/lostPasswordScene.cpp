@@ -26,7 +26,6 @@ class LostPasswordScene : public Screen {
     label->setFillColor(0.1);
     auto field = TextField::make(content.get(), m.centerX, y, 150, 30);
     field->inputType = "default";
-    std::weak_ptr<TextField> weak = field;
 
     pindleLib::LabelButtonOptions o;
     o.image = "IMG/ToolsScene/emptyButtonSmall.png";
@@ -37,17 +36,15 @@ class LostPasswordScene : public Screen {
     o.fontSize = 15;
     o.x = m.centerX;
     o.y = y + 15 + 10 + 29.0 / 2;
-    o.onRelease = [weak] {
-      auto f = weak.lock();
-      if (!f) return;
+    o.onRelease = guard(field, [](TextField& f) {
       // Spaces count as an address; the server judges the rest.
-      if (f->text().empty()) {
+      if (f.text().empty()) {
         if (auto* alerts = rt().services().alerts)
           alerts->show("Error", "Input a correct email address.", {"Ok"}, nullptr);
         return;
       }
-      webService::lostPassword(f->text());
-    };
+      webService::lostPassword(f.text());
+    });
     pindleLib::newLabelButton(content.get(), o);
   }
 };

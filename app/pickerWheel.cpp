@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/controls.hpp"
+#include "engine/core/guard.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene.hpp"
 #include "globalHelpers.hpp"
@@ -69,20 +70,17 @@ std::shared_ptr<RectObj> makeBackdrop(const OverlayWheelPtr& wheel) {
   bg->debugName = "pickerBackdrop";
   bg->isVisible = false;
   bg->isHitTestable = true;
-  std::weak_ptr<RectObj> wb = bg;
   std::weak_ptr<Group> wpage = page ? page->view : nullptr;
-  bg->touch = [wb, wpage](const TouchEvent& ev) {
-    auto self = wb.lock();
-    if (!self) return true;
+  bg->touch = guard(bg, [wpage](RectObj& self, const TouchEvent& ev) {
     if (ev.phase == TouchPhase::Began) {
       if (auto pg = wpage.lock(); pg && nativeFieldAt(*pg, ev.x, ev.y)) return false;
       // The rest of this touch goes to the removed backdrop, i.e. nowhere.
-      rt().setFocus(self, ev.id);
-      self->removeSelf();
+      rt().setFocus(self.shared_from_this(), ev.id);
+      self.removeSelf();
       closeOpenWheel();
     }
     return true;
-  };
+  });
   // Whatever removes the backdrop (its touch, the page's view going with a
   // scene change) closes its wheel too.
   std::weak_ptr<OverlayWheel> ww = wheel;
@@ -226,16 +224,13 @@ std::shared_ptr<SelectorField> SelectorField::make(Group* parent, double x, doub
   double baseX = -f->box->width() / 2 + 1 + w / 2;
   setBaseX(*f->label, baseX);
   f->label->x = baseX + w / 2;
-  std::weak_ptr<SelectorField> wf = f;
-  f->box->touch = [wf](const TouchEvent& ev) {
-    auto self = wf.lock();
-    if (!self) return false;
+  f->box->touch = guard(f, [](SelectorField& self, const TouchEvent& ev) {
     if (ev.phase == TouchPhase::Began) {
-      self->picker = createPickerWheel(std::vector<std::string>{"Yes", "No"}, self->label);
+      self.picker = createPickerWheel(std::vector<std::string>{"Yes", "No"}, self.label);
       rt().setKeyboardFocus(nullptr);
     }
     return true;
-  };
+  });
   return f;
 }
 

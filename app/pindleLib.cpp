@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/guard.hpp"
 #include "globals.hpp"
 #include "skeleton.hpp"
 
@@ -22,37 +23,35 @@ namespace {
 // The touch handler both button kinds share. A move outside the bounds
 // cancels the touch when cancelsOutside says so; otherwise the button keeps it.
 template <class B, class Began, class CancelsOutside>
-TouchListener buttonHandler(std::weak_ptr<B> wk, Began began, CancelsOutside cancelsOutside) {
-  return [wk, began, cancelsOutside](const TouchEvent& ev) -> bool {
-    auto self = wk.lock();
-    if (!self) return false;
+TouchListener buttonHandler(const std::shared_ptr<B>& button, Began began, CancelsOutside cancelsOutside) {
+  return guard(button, [began, cancelsOutside](B& self, const TouchEvent& ev) -> bool {
     switch (ev.phase) {
       case TouchPhase::Began:
-        rt().setFocus(self, ev.id);
-        self->isFocus = true;
-        began(*self, ev);
+        rt().setFocus(self.shared_from_this(), ev.id);
+        self.isFocus = true;
+        began(self, ev);
         return true;
       case TouchPhase::Moved:
-        if (!self->isFocus) return false;
-        if (cancelsOutside(*self) && !self->contentBounds().contains(ev.x, ev.y)) {
-          self->isFocus = false;
+        if (!self.isFocus) return false;
+        if (cancelsOutside(self) && !self.contentBounds().contains(ev.x, ev.y)) {
+          self.isFocus = false;
           rt().clearFocus(ev.id);
-          if (self->touchEnded) self->touchEnded(*self, true);
+          if (self.touchEnded) self.touchEnded(self, true);
           return true;
         }
-        if (self->touchMoved) self->touchMoved(*self, ev);
+        if (self.touchMoved) self.touchMoved(self, ev);
         return true;
       case TouchPhase::Ended:
-        if (!self->isFocus) return false;
-        self->isFocus = false;
+        if (!self.isFocus) return false;
+        self.isFocus = false;
         rt().clearFocus(ev.id);
-        if (self->touchEnded) self->touchEnded(*self, false);
+        if (self.touchEnded) self.touchEnded(self, false);
         return true;
       case TouchPhase::Cancelled:
         return false;
     }
     return false;
-  };
+  });
 }
 
 }  // namespace
@@ -62,7 +61,7 @@ SimpleButtonPtr newSimpleButton(Group* parent, const std::string& path, double w
   (parent ? *parent : rt().stage()).insert(b);
   b->notRemoveTouch = true;
   b->touch = buttonHandler(
-      std::weak_ptr<SimpleButton>(b),
+      b,
       [](SimpleButton& self, const TouchEvent&) {
         if (self.touchBegan) self.touchBegan(self);
       },
@@ -80,7 +79,7 @@ TouchAreaButtonPtr newTouchAreaButton(Group* parent, const std::string& path, do
   area->isHitTestable = true;
   b->insert(area);
   b->touch = buttonHandler(
-      std::weak_ptr<TouchAreaButton>(b),
+      b,
       [](TouchAreaButton& self, const TouchEvent& ev) {
         if (self.touchBegan) self.touchBegan(self, ev);
       },

@@ -10,6 +10,7 @@
 
 #include "engine/core/controls.hpp"
 #include "engine/core/display.hpp"
+#include "engine/core/guard.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene.hpp"
 #include "globals.hpp"

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "bottomBar.hpp"
+#include "engine/core/guard.hpp"
 #include "globals.hpp"
 #include "helpers.hpp"
 
@@ -30,20 +31,15 @@ void goBack(const std::string& scene, const std::vector<std::string>& keys, Mark
 FieldPtr newDecimalField(Group* parent, const DecimalFieldOptions& opt) {
   auto f = TextField::make(parent, opt.x, opt.y, opt.width, opt.height);
   f->inputType = G().keyboardTypeDecimal;
-  std::weak_ptr<TextField> wk = f;
-  auto onEdit = opt.onEdit;
-  auto onEvent = opt.onEvent;
-  f->listener = [wk, onEdit, onEvent](const FieldEvent& ev) {
-    auto self = wk.lock();
-    if (!self) return;
+  f->listener = guard(f, [onEdit = opt.onEdit, onEvent = opt.onEvent](TextField& self, const FieldEvent& ev) {
     FieldEvent e = ev;
     if (ev.phase == FieldPhase::Editing) {
       e.text = processDecimalInput(ev.text);
-      self->setText(e.text);
-      if (onEdit) onEdit(*self);
+      self.setText(e.text);
+      if (onEdit) onEdit(self);
     }
-    if (onEvent) onEvent(*self, e);
-  };
+    if (onEvent) onEvent(self, e);
+  });
   return f;
 }
 
@@ -126,22 +122,18 @@ void nativeFieldClip(const ObjectPtr& obj, std::weak_ptr<Object> headerImage, st
                      ClipEdges edges) {
   if (!obj) return;
   if (obj->enterFrameId) rt().removeEnterFrame(*obj->enterFrameId);
-  std::weak_ptr<Object> wk = obj;
-  obj->enterFrameId = rt().addEnterFrame(
-      [wk, headerImage, barImage, edges] {
-        auto o = wk.lock();
-        auto barImg = barImage.lock();
-        if (!o || !barImg) return;
-        Bounds b = o->contentBounds();
-        bool hidden = b.yMax > barImg->contentBounds().yMin;
-        if (edges == ClipEdges::Both) {
-          auto headerImg = headerImage.lock();
-          if (!headerImg) return;
-          hidden = hidden || b.yMin < headerImg->contentBounds().yMax;
-        }
-        o->isVisible = !hidden;
-      },
-      obj);
+  obj->enterFrameId = rt().addEnterFrame(guard(owners(obj, barImage.lock()),
+                                                [headerImage, edges](Object& o, Object& barImg) {
+                                                  Bounds b = o.contentBounds();
+                                                  bool hidden = b.yMax > barImg.contentBounds().yMin;
+                                                  if (edges == ClipEdges::Both) {
+                                                    auto headerImg = headerImage.lock();
+                                                    if (!headerImg) return;
+                                                    hidden = hidden || b.yMin < headerImg->contentBounds().yMax;
+                                                  }
+                                                  o.isVisible = !hidden;
+                                                }),
+                                          obj);
 }
 
 // --- buttons ---------------------------------------------------------------------------

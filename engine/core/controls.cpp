@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/guard.hpp"
 #include "engine/core/runtime.hpp"
 
 namespace eng {
@@ -164,18 +165,15 @@ std::shared_ptr<TextField> TextField::make(Group* parent, double x, double y, do
   auto f = std::make_shared<TextField>(w, h, multiline);
   f->x = x;
   f->y = y;
-  std::weak_ptr<TextField> wk = f;
   // A touch on the field gives it the keyboard (headless; real widgets take
   // their own clicks on the Qt backend).
-  f->touch = [wk](const TouchEvent& ev) {
-    auto self = wk.lock();
-    if (!self) return false;
-    if (ev.phase == TouchPhase::Began && rt().keyboardFocus() != self) {
-      rt().setKeyboardFocus(self);
-      self->userBegin();
+  f->touch = guard(f, [](TextField& self, const TouchEvent& ev) {
+    if (ev.phase == TouchPhase::Began && rt().keyboardFocus().get() != &self) {
+      rt().setKeyboardFocus(self.shared_from_this());
+      self.userBegin();
     }
     return true;
-  };
+  });
   if (parent) parent->insert(f);
   if (Runtime::hasCurrent() && rt().services().natives) rt().services().natives->attach(f);
   return f;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/guard.hpp"
 #include "engine/core/runtime.hpp"
 
 namespace eng {
@@ -33,11 +34,7 @@ std::shared_ptr<PickerWheel> PickerWheel::make(std::vector<PickerColumn> columns
 }
 
 void PickerWheel::installTouch(const std::shared_ptr<PickerWheel>& wheel) {
-  std::weak_ptr<PickerWheel> wk = wheel;
-  wheel->touch = [wk](const TouchEvent& ev) {
-    auto self = wk.lock();
-    return self ? self->onTouch(ev) : false;
-  };
+  wheel->touch = guard(wheel, [](PickerWheel& self, const TouchEvent& ev) { return self.onTouch(ev); });
 }
 
 PickerValue PickerWheel::value(int column) const {

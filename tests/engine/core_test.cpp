@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/controls.hpp"
+#include "engine/core/guard.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/headless/headless.hpp"
@@ -145,6 +146,46 @@ TEST(Lifetime, ReinsertedGroupBringsItsChildrenBack) {
   h.runtime().stage().insert(g);
   EXPECT_FALSE(r->removed());
   EXPECT_TRUE(r->onStage());
+}
+
+TEST(Lifetime, GuardedCallbackDoesNothingOnceAnOwnerHasGone) {
+  Headless h;
+  auto g = std::make_shared<Group>();
+  h.runtime().stage().insert(g);
+  auto a = rectAt(*g, 10, 10, 5, 5), b = rectAt(*g, 20, 20, 5, 5);
+
+  int calls = 0;
+  std::function<bool(int)> one = guard(a, [&](RectObj& self, int n) {
+    self.x = n;
+    ++calls;
+    return true;
+  });
+  std::function<void(int)> both = guard(owners(a, b), [&](RectObj& first, RectObj& second, int n) {
+    first.y = second.y = n;
+    ++calls;
+  });
+  std::function<int()> plain = guard(b, [&] { return ++calls; });
+
+  EXPECT_TRUE(one(7));
+  both(9);
+  EXPECT_EQ(plain(), 3);
+  EXPECT_EQ(a->x, 7);
+  EXPECT_EQ(b->y, 9);
+
+  b->removeSelf();  // removed from the tree counts as gone, before it is freed
+  EXPECT_EQ(plain(), 0);
+  both(1);
+  EXPECT_TRUE(one(8)) << "the other owner is still there";
+  std::weak_ptr<RectObj> wb = b;
+  b.reset();
+  h.frame();
+  EXPECT_TRUE(wb.expired());
+  a.reset();
+  g->removeSelf();
+  g.reset();
+  h.frame();
+  EXPECT_FALSE(one(9));
+  EXPECT_EQ(calls, 4);
 }
 
 TEST(Timing, TimersRepeatAndTransitionsEase) {

@@ -33,14 +33,13 @@ class Calibration1 : public kit::ToolPage {
                          kLeft, bottomOf(*testLoad) + 4, 220, G().font1, 7)) +
         kRowGap;
     std::vector<kit::StepValue> values;
-    std::weak_ptr<eng::Text> wt = testLoad;
     values.push_back({kit::newDecimalField(g, fx, rowC.centreY,
-                                           [wt](eng::TextField& f) {
-                                             auto c = kit::readField(f);
-                                             auto t = wt.lock();
-                                             if (c && t) t->setText("Test load required = " +
+                                           eng::guard(testLoad,
+                                                      [](eng::Text& t, eng::TextField& f) {
+                                                        if (auto c = kit::readField(f))
+                                                          t.setText("Test load required = " +
                                                                     plainNumber(*c * 1.1) + " kg");
-                                           }),
+                                                      })),
                       "ratedCapacity"});
     struct Radius {
       const char *label, *key;

@@ -23,15 +23,12 @@ class PadSizeCalc2 : public kit::ToolPage {
                                          "Radius of the CoG for\nDead Weight of the Loader (m)",
                                          "Dead Weight of the\nLoader Crane (kg)"};
     auto fields = std::make_shared<std::vector<std::weak_ptr<eng::TextField>>>();
-    std::weak_ptr<eng::Text> wm = moment;
-    auto live = [fields, wm] {
-      auto t = wm.lock();
-      if (!t) return;
+    auto live = eng::guard(moment, [fields](eng::Text& t) {
       std::string s[4];
       for (size_t i = 0; i < 4; ++i)
         if (auto f = (*fields)[i].lock()) s[i] = f->text();
-      t->setText(momentText(s[0], s[1], s[2], s[3]));
-    };
+      t.setText(momentText(s[0], s[1], s[2], s[3]));
+    });
     std::vector<kit::StepValue> values;
     for (int i = 0; i < 4; ++i) {
       double y = 50 + 41.0 * i;

@@ -24,18 +24,13 @@ class ReadyReckonerCalc : public kit::ToolPage {
     auto span = kit::newDecimalField(g.get(), fx, spanY);
 
     auto result = lift::inkText(g.get(), "", centreX(), spanY + 50 + 29 + 35, G.font1, 22, 0.5);
-    std::weak_ptr<eng::TextField> wc = cls, ws = span;
-    std::weak_ptr<eng::Text> wr = result;
     addNextButton(
         g.get(), centreX(), spanY + 50 + 14.5,
-        [wc, ws, wr] {
-          auto c = wc.lock();
-          auto s = ws.lock();
-          auto r = wr.lock();
-          if (!c || !s || !r) return;
-          auto C = kit::readField(*c), S = kit::readField(*s);
-          r->setText(C && S ? "Result: " + formatTwoDecimals(stabiliserLoad(*C, *S)) + " kN" : "");
-        },
+        eng::guard(eng::owners(cls, span, result),
+                   [](eng::TextField& c, eng::TextField& s, eng::Text& r) {
+                     auto C = kit::readField(c), S = kit::readField(s);
+                     r.setText(C && S ? "Result: " + formatTwoDecimals(stabiliserLoad(*C, *S)) + " kN" : "");
+                   }),
         "Submit");
   }
 };

@@ -32,33 +32,30 @@ class SailWind1 : public lift::ScrollStepPage {
       row->isVisible = false;
       row->isHitTestable = true;
       double cw = sailShapeCoefficients[i];
-      std::weak_ptr<eng::RectObj> wr = row;
-      row->touch = [wr, wsv, cw](const eng::TouchEvent& ev) {
-        auto self = wr.lock();
-        if (!self) return false;
+      row->touch = eng::guard(row, [wsv, cw](eng::RectObj& self, const eng::TouchEvent& ev) {
         switch (ev.phase) {
           case eng::TouchPhase::Began:
-            self->isVisible = true;
-            eng::rt().setFocus(self, ev.id);
+            self.isVisible = true;
+            eng::rt().setFocus(self.shared_from_this(), ev.id);
             break;
           case eng::TouchPhase::Moved:
             // A vertical slide scrolls the page and chooses nothing.
             if (std::abs(ev.y - ev.yStart) > 10) {
-              self->isVisible = false;
+              self.isVisible = false;
               if (auto s = wsv.lock()) s->takeFocus(ev);
             }
             break;
           case eng::TouchPhase::Ended:
-            self->isVisible = false;
+            self.isVisible = false;
             eng::rt().scenes().setVariable(kCw, cw);
             kit::goForward(kStep2, kit::Mark::None);
             break;
           case eng::TouchPhase::Cancelled:
-            self->isVisible = false;
+            self.isVisible = false;
             break;
         }
         return true;
-      };
+      });
     }
 
     auto note = lift::inkText(c,

@@ -23,14 +23,13 @@ class SlingerSelector2 : public lift::ScrollStepPage {
     auto again = d.value(formatTwoDecimals(cValue), 51, -25);
     for (const eng::ObjectPtr& o : {eng::ObjectPtr(base), eng::ObjectPtr(length), eng::ObjectPtr(again)}) clip(o);
 
-    std::weak_ptr<eng::Text> wb = base, wl = length, wa = again;
-    addNextButton(c, centreX(), d.bottom() + 20 + 14.5, [wb, wl, wa] {
-      auto b = wb.lock(), l = wl.lock(), a = wa.lock();
-      if (!b || !l || !a || !allNumbers({b->text(), l->text(), a->text()})) return;
-      changePage("tools");
-      eng::rt().scenes().setVariable("slingerValue5", *readNumber(l->text()));
-      gotoScene(kStep3);
-    });
+    addNextButton(c, centreX(), d.bottom() + 20 + 14.5,
+                  eng::guard(eng::owners(base, length, again), [](eng::Text& b, eng::Text& l, eng::Text& a) {
+                    if (!allNumbers({b.text(), l.text(), a.text()})) return;
+                    changePage("tools");
+                    eng::rt().scenes().setVariable("slingerValue5", *readNumber(l.text()));
+                    gotoScene(kStep3);
+                  }));
     endMargin();
   }
 };

@@ -29,37 +29,30 @@ class SlingerSelector3 : public lift::ScrollStepPage {
     auto angle = d.value("", 0, -76, 9);
     // The angle's number, which Next checks (its text carries a degree sign).
     auto angleValue = std::make_shared<double>(std::nan(""));
-    std::weak_ptr<eng::Text> wh = hook, wa = angle;
-    auto work = [wh, wa, angleValue, baseText, storedLength](const std::string& fieldText) {
-      auto h = wh.lock(), a = wa.lock();
-      if (!h || !a) return;
+    auto work = eng::guard(eng::owners(hook, angle), [angleValue, baseText, storedLength](
+                                                         eng::Text& h, eng::Text& a, const std::string& fieldText) {
       double cNum = readNumber(baseText).value_or(0);
       double L = readNumber(fieldText).value_or(readNumber(storedLength).value_or(0));
-      h->setText(formatTwoDecimals(hookHeight(L, cNum)));
+      h.setText(formatTwoDecimals(hookHeight(L, cNum)));
       *angleValue = includedAngle(cNum, L);
-      a->setText(std::isfinite(*angleValue) ? plainNumber(*angleValue) + "\u00b0" : kNoNumberText);
-    };
+      a.setText(std::isfinite(*angleValue) ? plainNumber(*angleValue) + "\u00b0" : kNoNumberText);
+    });
     auto length = d.field(88, -66, 70, 26, [work](eng::TextField& f) { work(f.text()); });
     for (const eng::ObjectPtr& o : {eng::ObjectPtr(hook), eng::ObjectPtr(base), eng::ObjectPtr(length), eng::ObjectPtr(angle)})
       clip(o);
     work("");
     // The field fills a moment after the page is built.
-    std::weak_ptr<eng::TextField> wl = length;
-    eng::rt().timer(50, [wl, storedLength] {
-      if (auto f = wl.lock()) f->setText(storedLength);
-    }, 1, length);
+    eng::rt().timer(50, eng::guard(length, [storedLength](eng::TextField& f) { f.setText(storedLength); }), 1, length);
 
-    std::weak_ptr<eng::Text> wb = base;
-    addNextButton(c, centreX(), d.bottom() + 20 + 14.5, [wh, wb, wl, angleValue] {
-      auto h = wh.lock(), b = wb.lock();
-      auto f = wl.lock();
-      if (!h || !b || !f) return;
-      if (!allNumbers({h->text(), b->text(), f->text()})) return;
-      if (!std::isfinite(*angleValue)) return kit::invalidNumberAlert();
-      changePage("tools");
-      eng::rt().scenes().setVariable("slingerValue5", *readNumber(f->text()));
-      gotoScene(kStep4);
-    });
+    addNextButton(c, centreX(), d.bottom() + 20 + 14.5,
+                  eng::guard(eng::owners(hook, base, length),
+                             [angleValue](eng::Text& h, eng::Text& b, eng::TextField& f) {
+                               if (!allNumbers({h.text(), b.text(), f.text()})) return;
+                               if (!std::isfinite(*angleValue)) return kit::invalidNumberAlert();
+                               changePage("tools");
+                               eng::rt().scenes().setVariable("slingerValue5", *readNumber(f.text()));
+                               gotoScene(kStep4);
+                             }));
     endMargin();
   }
 };

@@ -33,15 +33,16 @@ class SlingerSelector4 : public lift::ScrollStepPage {
     };
     auto perSling = addRow("Minimum required\ncapacity per sling (t)");
     auto choked = addRow("Minimum capacity per\nsling if choked (t)");
-    std::weak_ptr<eng::Text> wp = perSling, wc = choked;
-    auto load = d.field(-16, 38, 60, 20, [wp, wc](eng::TextField& f) {
-      auto p = wp.lock(), ch = wc.lock();
-      auto W = readNumber(f.text());
-      if (!p || !ch || !W) return;
-      p->setText(formatTwoDecimals(capacityPerSling(*W)));
-      auto shown = readNumber(p->text());
-      ch->setText(shown ? formatTwoDecimals(chokedCapacity(*shown)) : kNoNumberText);
-    }, false);
+    auto load = d.field(-16, 38, 60, 20, eng::guard(eng::owners(perSling, choked),
+                                                    [](eng::Text& p, eng::Text& ch, eng::TextField& f) {
+                                                      auto W = readNumber(f.text());
+                                                      if (!W) return;
+                                                      p.setText(formatTwoDecimals(capacityPerSling(*W)));
+                                                      auto shown = readNumber(p.text());
+                                                      ch.setText(shown ? formatTwoDecimals(chokedCapacity(*shown))
+                                                                       : kNoNumberText);
+                                                    }),
+                        false);
     clip(load);
     clip(le90);
 

@@ -29,19 +29,17 @@ class StabilityTest1 : public kit::ToolPage {
     auto result = textCentred(g, kZero, centreX(), bottomOf(*rowG.label) + 60, 0, G().font1, 13);
 
     auto fields = newFieldList();
-    std::weak_ptr<eng::Text> wr = result;
-    auto onEdit = [fields, wr](eng::TextField&) {
-      auto r = wr.lock();
-      if (!r) return;
+    auto onEdit = eng::guard(result, [fields](eng::Text& r, eng::TextField&) {
       auto v = readAll(fields);
-      r->setText(v ? "Stability Test Load = " +
+      r.setText(v ? "Stability Test Load = " +
                          plainNumber(stabilityTestMath::stabilityTestLoad((*v)[0], (*v)[1])) + " kg"
                    : kZero);
-    };
+    });
     double fx = inputCentreX(m.totalWidth);
     fields->push_back(kit::newDecimalField(g, fx, rowP.centreY, onEdit));
     fields->push_back(kit::newDecimalField(g, fx, rowG.centreY, onEdit));
 
+    std::weak_ptr<eng::Text> wr = result;
     auto reset = [fields, wr] {
       for (auto& w : *fields)
         if (auto f = w.lock()) f->setText("");
