@@ -5,6 +5,7 @@
 
 #include "engine/core/guard.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/core/visible.hpp"
 
 namespace eng {
 
@@ -53,22 +54,23 @@ void ScrollView::sync() {
 }
 
 double ScrollView::contentHeight() const {
+  if (fixedHeight_) return *fixedHeight_;
+  // Within one drag and its momentum the content is measured once (again
+  // only when children come or go), not on every step.
+  bool gesture = dragging_ || momentumId_ != 0;
+  if (gesture && measured_ && measuredChildren_ == content_->numChildren()) return *measured_;
   double h = 0;
-  for (auto& c : content_->children()) {
-    Bounds cb = c->localBox();
-    double lx0, ly0;
-    // Child box in content-group coordinates.
-    Affine t = c->localTransform();
-    double ys[4], xs[4];
-    t.apply(cb.xMin, cb.yMin, xs[0], ys[0]);
-    t.apply(cb.xMax, cb.yMin, xs[1], ys[1]);
-    t.apply(cb.xMin, cb.yMax, xs[2], ys[2]);
-    t.apply(cb.xMax, cb.yMax, xs[3], ys[3]);
-    (void)lx0;
-    (void)ly0;
-    for (double y : ys) h = std::max(h, y);
+  for (auto& c : content_->children()) h = std::max(h, transformedBox(c->localTransform(), c->localBox()).yMax);
+  if (gesture) {
+    measured_ = h;
+    measuredChildren_ = content_->numChildren();
   }
   return h;
+}
+
+void ScrollView::setContentHeight(std::optional<double> h) {
+  fixedHeight_ = h;
+  setContentY(offset_);
 }
 
 double ScrollView::minContentY() const { return std::min(0.0, viewH_ - contentHeight()); }
@@ -93,6 +95,7 @@ bool ScrollView::onTouch(const TouchEvent& ev) {
   switch (ev.phase) {
     case TouchPhase::Began:
       stopMomentum();
+      measured_.reset();
       rt().setFocus(self, ev.id);
       dragging_ = true;
       startY_ = ev.y;
@@ -120,6 +123,7 @@ bool ScrollView::onTouch(const TouchEvent& ev) {
 void ScrollView::takeFocus(const TouchEvent& ev) {
   auto self = std::static_pointer_cast<ScrollView>(shared_from_this());
   stopMomentum();
+  measured_.reset();
   rt().setFocus(self, ev.id);
   dragging_ = true;
   // The drag counts from where the finger went down, so the slide that

@@ -49,6 +49,9 @@ class ScrollView : public Group {
   void setContentY(double y);  // clamped to the range
   double minContentY() const;  // most negative offset
   double contentHeight() const;
+  // A height that stands for the content's (a list that knows its rows
+  // before it builds them); nullopt: measured from the content.
+  void setContentHeight(std::optional<double> h);
 
   bool isLocked() const { return locked_; }
   void setIsLocked(bool v) { locked_ = v; }
@@ -79,6 +82,9 @@ class ScrollView : public Group {
   double startY_ = 0, startOffset_ = 0;
   double lastY_ = 0, lastT_ = 0, velocity_ = 0;
   int momentumId_ = 0;
+  std::optional<double> fixedHeight_;
+  mutable std::optional<double> measured_;
+  mutable size_t measuredChildren_ = 0;
 };
 
 enum class FieldPhase { Began, Editing, Ended, Submitted };

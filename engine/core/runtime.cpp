@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "engine/core/scene.hpp"
+#include "engine/core/visible.hpp"
 
 namespace eng {
 
@@ -261,35 +262,40 @@ void Runtime::runTweens() {
 
 // --- touch ---------------------------------------------------------------------
 
-void Runtime::hitList(Object& o, double x, double y, std::vector<ObjectPtr>& out, bool& anyHit) {
+void Runtime::hitList(Object& o, const Affine& parent, double x, double y, std::vector<ObjectPtr>& out,
+                      bool& anyHit) {
   anyHit = false;
   if (!o.isVisible && !o.isHitTestable) return;
-  if (o.isGroup()) {
-    if (!o.isVisible) return;
-    auto& g = static_cast<Group&>(o);
-    if (auto clip = g.clipLocal()) {
-      double lx, ly;
-      g.contentToLocal(x, y, lx, ly);
-      if (!clip->contains(lx, ly)) return;
-    }
-    // A scroll view takes a touch anywhere in its box, also on empty background.
-    if (o.kind() == Kind::ScrollView) anyHit = true;
-    // Copy: handlers are not run here, but keep the list stable anyway.
-    auto kids = g.children();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-      bool hit = false;
-      hitList(**it, x, y, out, hit);
-      anyHit = anyHit || hit;
-    }
-    if (anyHit && o.touch) out.push_back(o.shared_from_this());
+  if (o.isGroup() && !o.isVisible) return;
+  if (!o.isGroup() && o.alpha <= 0 && !o.isHitTestable) return;
+  Affine t = o.localTransform().then(parent), inv;
+  if (!t.invert(inv)) return;
+  double lx, ly;
+  inv.apply(x, y, lx, ly);
+  if (!o.isGroup()) {
+    if (!o.localBox().contains(lx, ly)) return;
+    anyHit = true;
+    if (o.touch) out.push_back(o.shared_from_this());
     return;
   }
-  if (o.alpha <= 0 && !o.isHitTestable) return;
-  double lx, ly;
-  o.contentToLocal(x, y, lx, ly);
-  if (!o.localBox().contains(lx, ly)) return;
-  anyHit = true;
-  if (o.touch) out.push_back(o.shared_from_this());
+  auto& g = static_cast<Group&>(o);
+  if (auto clip = g.clipLocal()) {
+    if (!clip->contains(lx, ly)) return;
+  } else {
+    // A small group that lies elsewhere is passed over as a whole.
+    Bounds box;
+    if (inkBox(g, box) && !box.contains(lx, ly)) return;
+  }
+  // A scroll view takes a touch anywhere in its box, also on empty background.
+  if (o.kind() == Kind::ScrollView) anyHit = true;
+  // No handler runs during the walk: the children stay put.
+  const auto& kids = g.children();
+  for (size_t i = kids.size(); i-- > 0;) {
+    bool hit = false;
+    hitList(*kids[i], t, x, y, out, hit);
+    anyHit = anyHit || hit;
+  }
+  if (anyHit && o.touch) out.push_back(o.shared_from_this());
 }
 
 void Runtime::dispatchTouch(TouchEvent ev) {
@@ -311,7 +317,7 @@ void Runtime::dispatchTouch(TouchEvent ev) {
   }
   std::vector<ObjectPtr> hits;
   bool any = false;
-  hitList(*stage_, ev.x, ev.y, hits, any);
+  hitList(*stage_, Affine{}, ev.x, ev.y, hits, any);
   for (auto& h : hits) {
     if (h->removed() || !h->touch) continue;
     // A focus taken by an earlier handler for this touch ends propagation.

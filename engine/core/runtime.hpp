@@ -159,7 +159,7 @@ class Runtime {
   };
 
   bool ownerGone(const std::weak_ptr<Object>& w, bool hasOwner) const;
-  void hitList(Object& o, double x, double y, std::vector<ObjectPtr>& out, bool& anyHit);
+  void hitList(Object& o, const Affine& parent, double x, double y, std::vector<ObjectPtr>& out, bool& anyHit);
   void runTweens();
   void recompute();
 

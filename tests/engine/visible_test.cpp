@@ -91,3 +91,54 @@ TEST(Culling, WalksEveryPartlyVisibleObjectAndSkipsTheRest) {
   walkVisible(h.runtime().stage(), Affine{}, Bounds{0, 0, 320, 480}, 1, 0, seen);
   for (const auto& k : cases) EXPECT_EQ(seen.objects.count(k.obj.get()) == 1, k.seen) << k.what;
 }
+
+// Fifty rows of 40 points (a group of a tile and a label each) in a view 100
+// points high: a touch reaches the row that was scrolled under it, and never
+// a row that lies clipped away under the view's edge.
+TEST(Culling, TouchesFindRowsScrolledIntoViewAndNeverClippedOnes) {
+  Headless h;
+  auto sv = ScrollView::make({.width = 200, .height = 100});
+  sv->setAnchor(0, 0);
+  sv->y = 50;
+  h.runtime().stage().insert(sv);
+  std::vector<int> tapped;
+  for (int i = 0; i < 50; ++i) {
+    auto row = place(sv->content(), std::make_shared<Group>(), 0, 40.0 * i);
+    rect(*row, 100, 20, 200, 38);
+    rect(*row, 20, 20, 10, 10);
+    row->touch = [&tapped, i](const TouchEvent& ev) {
+      if (ev.phase == TouchPhase::Began) tapped.push_back(i);
+      return true;
+    };
+  }
+  int outside = 0;
+  h.runtime().addGlobalTouch([&](const TouchEvent& ev) { return outside += ev.phase == TouchPhase::Began, true; });
+
+  sv->setContentY(-1200);  // rows 30..32 show
+  h.tap(100, 50 + 10);
+  h.tap(100, 50 + 95);
+  h.tap(100, 50 + 130);  // under the view, where row 33 lies clipped
+  EXPECT_EQ(tapped, (std::vector<int>{30, 32}));
+  EXPECT_EQ(outside, 1);
+}
+
+// The range follows the content: rows added between drags and during one.
+TEST(Culling, ScrollRangeFollowsContentAddedBetweenAndDuringDrags) {
+  Headless h;
+  auto sv = ScrollView::make({.width = 200, .height = 100});
+  sv->setAnchor(0, 0);
+  h.runtime().stage().insert(sv);
+  auto row = [&](int i) { rect(sv->content(), 100, 20 + 40.0 * i, 200, 40); };
+  for (int i = 0; i < 5; ++i) row(i);
+  EXPECT_DOUBLE_EQ(sv->minContentY(), -100);
+  sv->content().child(4)->y += 40;  // moved after it was added
+  EXPECT_DOUBLE_EQ(sv->minContentY(), -140);
+
+  h.touch(TouchPhase::Began, 100, 90);
+  h.touch(TouchPhase::Moved, 100, 50);
+  row(5);
+  row(6);
+  h.touch(TouchPhase::Moved, 100, -400);
+  EXPECT_DOUBLE_EQ(sv->contentY(), -180);
+  h.touch(TouchPhase::Ended, 100, -400);
+}
