@@ -204,6 +204,7 @@ struct Digest {
 
 uint64_t frameDigest(Object& root, const Bounds& view) {
   Digest d;
+  for (double v : {view.xMin, view.yMin, view.xMax, view.yMax}) d.num(v);
   walkVisible(root, Affine{}, view, 1.0, 2.0, d);
   return d.h;
 }

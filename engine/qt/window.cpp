@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <cmath>
 
+#include "engine/core/visible.hpp"
+
 namespace eng::qt {
 
 std::string keyName(int k) {
@@ -48,6 +50,14 @@ StageWindow::StageWindow(QtBackend& backend, QWidget* parent) : QWidget(parent),
   setAttribute(Qt::WA_OpaquePaintEvent);
   backend_.runtime().render = [this] {
     syncFields();
+    // A frame in which nothing that shows changed paints nothing; the
+    // activity arc turns by the clock, so it repaints while it shows.
+    double x0, y0, x1, y1;
+    toContent(0, 0, x0, y0);
+    toContent(width(), height(), x1, y1);
+    uint64_t d = frameDigest(backend_.runtime().stage(), {x0, y0, x1, y1});
+    if (d == shown_ && !backend_.system().activity()) return;
+    shown_ = d;
     update();
   };
   backend_.system().onActivityChanged = [this] { update(); };
@@ -88,6 +98,7 @@ void StageWindow::toContent(double wx, double wy, double& cx, double& cy) const 
 }
 
 void StageWindow::paintEvent(QPaintEvent*) {
+  ++paints_;
   QPainter p(this);
   p.fillRect(rect(), Qt::black);
   const auto& m = backend_.runtime().metrics();

@@ -24,6 +24,8 @@ class StageWindow : public QWidget {
   void start();
   // Widget position (logical pixels) in content coordinates.
   void toContent(double wx, double wy, double& cx, double& cy) const;
+  // Pictures painted so far: a frame repaints only when what shows changed.
+  int paints() const { return paints_; }
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -45,6 +47,8 @@ class StageWindow : public QWidget {
   QTimer timer_;
   QElapsedTimer clock_;
   double base_ = 0;
+  uint64_t shown_ = 0;  // digest of the picture last asked for
+  int paints_ = 0;
   bool pressed_ = false;
   double startX_ = 0, startY_ = 0;
 };

@@ -3,6 +3,8 @@
 #include <set>
 
 #include "engine/core/controls.hpp"
+#include "engine/core/picker.hpp"
+#include "engine/core/spinner.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/visible.hpp"
 #include "engine/headless/headless.hpp"
@@ -141,4 +143,68 @@ TEST(Culling, ScrollRangeFollowsContentAddedBetweenAndDuringDrags) {
   h.touch(TouchPhase::Moved, 100, -400);
   EXPECT_DOUBLE_EQ(sv->contentY(), -180);
   h.touch(TouchPhase::Ended, 100, -400);
+}
+
+// Every change to what is drawn changes the frame digest, so the next frame
+// repaints; a frame with no change keeps it.
+TEST(FrameDigest, EveryDrawnPropertyChangesIt) {
+  Headless h;
+  auto& stage = h.runtime().stage();
+  auto group = place(stage, std::make_shared<Group>(), 10, 10);
+  auto r = rect(*group, 20, 20, 30, 30);
+  auto box = place(stage, std::make_shared<Container>(), 0, 0);
+  box->clip = {0, 0, 300, 300};
+  auto img = place(*box, std::make_shared<Image>("a.png", 20, 20), 60, 60);
+  auto text = place(*box, std::make_shared<Text>(), 100, 100);
+  text->setText("Tools");
+  auto sv = ScrollView::make({.width = 200, .height = 100});
+  place(stage, sv, 150, 300);
+  auto inner = rect(sv->content(), 50, 50, 40, 40);
+  rect(sv->content(), 50, 400, 40, 40);  // gives the view a range
+  auto field = place(stage, std::make_shared<TextField>(100, 30), 150, 400);
+  auto wheel = place(stage, PickerWheel::make({{.labels = {"1", "2", "3"}}}, 100, 108), 10, 360);
+  auto spinner = place(stage, Spinner::make(20, 20), 300, 20);
+
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"x", [&] { r->x += 1; }},
+      {"y", [&] { group->y += 0.5; }},
+      {"xScale", [&] { r->xScale = 2; }},
+      {"yScale", [&] { img->yScale = 0.5; }},
+      {"rotation", [&] { r->rotation = 10; }},
+      {"alpha", [&] { img->alpha = 0.5; }},
+      {"anchor", [&] { r->anchorX = 0; }},
+      {"size", [&] { r->setSize(31, 30); }},
+      {"fill", [&] { r->setFillColor(0.5); }},
+      {"stroke width", [&] { r->strokeWidth = 1; }},
+      {"stroke colour", [&] { r->stroke = {1, 0, 0, 1}; }},
+      {"image path", [&] { img->path = "b.png"; }},
+      {"image folder", [&] { img->baseDir = "documents"; }},
+      {"tint", [&] { img->setFillColor(1, 0, 0); }},
+      {"text", [&] { text->setText("Tool"); }},
+      {"font", [&] { text->font = "Bold.otf"; }},
+      {"font size", [&] { text->fontSize = 15; }},
+      {"wrap", [&] { text->wrapWidth = 50; }},
+      {"alignment", [&] { text->align = Align::Right; }},
+      {"child added", [&] { rect(*group, 0, 0, 5, 5); }},
+      {"child order", [&] { r->toFront(); }},
+      {"moved to another group", [&] { box->insert(r); }},
+      {"child removed", [&] { r->removeSelf(); }},
+      {"clip", [&] { box->clip.xMax = 200; }},
+      {"scrolled", [&] { sv->setContentY(-10); }},
+      {"scrolled content", [&] { inner->y += 1; }},
+      {"field text", [&] { field->setText("abc"); }},
+      {"field placeholder", [&] { field->placeholder = "Name"; }},
+      {"secure field", [&] { field->isSecure = true; }},
+      {"wheel turned", [&] { wheel->selectRow(2); }},
+      {"spinner turning", [&] { h.frames(2); }},
+      {"visibility", [&] { img->isVisible = false; }},
+  };
+  Bounds view{0, 0, 320, 480};
+  for (const auto& [what, change] : changes) {
+    uint64_t before = frameDigest(stage, view);
+    EXPECT_EQ(frameDigest(stage, view), before) << "no change before: " << what;
+    change();
+    EXPECT_NE(frameDigest(stage, view), before) << what;
+  }
+  (void)spinner;
 }

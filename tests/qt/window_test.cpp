@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <vector>
 
+#include "engine/core/spinner.hpp"
 #include "engine/qt/window.hpp"
 #include "qt_fixture.hpp"
 
@@ -140,6 +141,48 @@ TEST(QtServices, StageAndStandInsBehave) {
   EXPECT_TRUE(s.images->loadable(pic));
   EXPECT_FALSE(s.images->loadable(st.docPath("missing.png")));
   EXPECT_GE(s.clock->today().year, 2024);
+}
+
+// A frame in which nothing that shows changed paints nothing; a change,
+// a turning spinner, a running transition and the activity arc all repaint.
+TEST(QtWindow, RepaintsOnlyWhenWhatShowsChanges) {
+  QtStage st;
+  qt::StageWindow w(*st.backend);
+  w.resize(272, 408);
+  w.show();
+  auto box = std::make_shared<RectObj>(40, 40);
+  box->x = box->y = 100;
+  st.stage().insert(box);
+  auto run = [&](int frames) {
+    int before = w.paints();
+    st.backend->frames(frames);
+    QApplication::processEvents();
+    return w.paints() - before;
+  };
+  run(3);
+  EXPECT_EQ(run(10), 0) << "idle";
+  box->setFillColor(0.5);
+  EXPECT_EQ(run(1), 1) << "a change";
+  EXPECT_EQ(run(5), 0);
+
+  auto spinner = Spinner::make();
+  spinner->x = spinner->y = 200;
+  st.stage().insert(spinner);
+  EXPECT_GE(run(10), 8) << "spinner";
+  spinner->removeSelf();
+  run(1);
+  EXPECT_EQ(run(5), 0);
+
+  st.rt().transition(box, {.to = {.x = 200}, .time = 200});
+  EXPECT_GE(run(10), 9) << "transition";
+  run(10);
+  EXPECT_EQ(run(5), 0);
+
+  st.backend->system().setActivityIndicator(true);
+  EXPECT_GE(run(5), 4) << "activity";
+  st.backend->system().setActivityIndicator(false);
+  run(1);
+  EXPECT_EQ(run(5), 0);
 }
 
 }  // namespace
