@@ -1,7 +1,9 @@
 // The stand-in server as a program:
-//   oskra_standin [--port N] [--fixtures DIR] [--settings FILE]
+//   oskra_standin [--port N] [--fixtures DIR] [--settings FILE] [--companies N]
 // Port 0 (the default) takes any free port; the first line of output names
-// the address it listens on. Runs until interrupted.
+// the address it listens on. --companies makes up N companies for each
+// directory beside the fixture's. Runs until interrupted.
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +16,8 @@ int main(int argc, char** argv) {
   int port = 0;
   std::string fixtures = STANDIN_FIXTURES;
   std::string settingsFile = standin::settingsFileFromEnv();
+  standin::Options defaults;
+  int companies = defaults.generatedCompanies;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](const char* name) -> std::string {
@@ -29,8 +33,10 @@ int main(int argc, char** argv) {
       fixtures = value("--fixtures");
     else if (a == "--settings")
       settingsFile = value("--settings");
+    else if (a == "--companies")
+      companies = std::max(0, std::atoi(value("--companies").c_str()));
     else {
-      std::cerr << "usage: " << argv[0] << " [--port N] [--fixtures DIR] [--settings FILE]\n";
+      std::cerr << "usage: " << argv[0] << " [--port N] [--fixtures DIR] [--settings FILE] [--companies N]\n";
       return 2;
     }
   }
@@ -42,7 +48,9 @@ int main(int argc, char** argv) {
   sigaddset(&stopSignals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-  standin::Server server({.fixturesDir = fixtures, .checkConstant = standin::checkConstantSetting(settingsFile)});
+  standin::Server server({.fixturesDir = fixtures,
+                          .checkConstant = standin::checkConstantSetting(settingsFile),
+                          .generatedCompanies = companies});
   int bound = server.start(port);
   if (bound < 0) {
     std::cerr << "Could not listen on 127.0.0.1:" << port << "\n";

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -102,6 +103,128 @@ std::string checkConstantSetting(const std::string& settingsFile) {
   return value;
 }
 
+
+// --- generated companies -------------------------------------------------------------
+
+namespace {
+
+struct Area {
+  const char* code;
+  const char* town;
+  const char* region;
+  double east, north;  // rough grid position in km
+};
+
+// The postcode areas the stand-in can measure between.
+const Area kAreas[] = {
+    {"AB", "Aberdeen", "SC", 394, 806},     {"B", "Birmingham", "MD", 407, 287}, {"BD", "Bradford", "NE", 416, 433},
+    {"BS", "Bristol", "SW", 359, 173},      {"BT", "Belfast", "NI", 146, 530},   {"CA", "Carlisle", "NW", 340, 556},
+    {"CB", "Cambridge", "SE", 545, 258},    {"CF", "Cardiff", "WL", 318, 176},   {"CV", "Coventry", "MD", 433, 279},
+    {"D", "Dublin", "IR", 115, 360},        {"DD", "Dundee", "SC", 340, 730},    {"DE", "Derby", "MD", 435, 336},
+    {"EC", "London", "SE", 532, 181},       {"EH", "Edinburgh", "SC", 325, 673}, {"EX", "Exeter", "SW", 292, 92},
+    {"G", "Glasgow", "SC", 259, 665},       {"HU", "Hull", "NE", 509, 429},      {"IP", "Ipswich", "SE", 616, 244},
+    {"IV", "Inverness", "SC", 266, 845},    {"L", "Liverpool", "NW", 335, 390},  {"LE", "Leicester", "MD", 459, 304},
+    {"LL", "Llandudno", "WL", 278, 382},    {"LS", "Leeds", "NE", 430, 433},     {"M", "Manchester", "NW", 384, 398},
+    {"MK", "Milton Keynes", "SE", 485, 238}, {"NE", "Newcastle", "NE", 425, 564}, {"NG", "Nottingham", "MD", 457, 340},
+    {"NR", "Norwich", "SE", 623, 308},      {"OX", "Oxford", "SE", 451, 206},    {"PE", "Peterborough", "MD", 519, 299},
+    {"PL", "Plymouth", "SW", 248, 55},      {"RG", "Reading", "SE", 471, 173},   {"S", "Sheffield", "NE", 435, 387},
+    {"SA", "Swansea", "WL", 265, 193},      {"SL", "Slough", "SE", 497, 180},    {"SO", "Southampton", "SE", 442, 112},
+    {"TR", "Truro", "SW", 182, 45},
+};
+
+const Area* areaOf(const std::string& postcode) {
+  std::string code;
+  for (char c : trim(postcode)) {
+    if (!std::isalpha(static_cast<unsigned char>(c))) break;
+    code += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  for (auto& a : kAreas)
+    if (code == a.code) return &a;
+  return nullptr;
+}
+
+// First words by letter of the index, then the digits' names.
+const char* const kFirst[26][3] = {
+    {"Apex", "Atlas", "Anchor"},     {"Beacon", "Bridge", "Brunel"},   {"Castle", "Cobalt", "Crown"},
+    {"Delta", "Dale", "Drake"},      {"Eagle", "Elm", "Everest"},      {"Falcon", "Forge", "Fleet"},
+    {"Granite", "Gateway", "Grove"}, {"Harbour", "Heron", "Highland"}, {"Ironside", "Isis", "Icon"},
+    {"Jubilee", "Jet", "Javelin"},   {"Kestrel", "Keystone", "Kite"},  {"Lakeland", "Lion", "Linden"},
+    {"Meridian", "Mercia", "Marsh"}, {"Northgate", "Nova", "Nene"},    {"Oakfield", "Orbit", "Osprey"},
+    {"Pioneer", "Pinnacle", "Peak"}, {"Quayside", "Quantum", "Quest"}, {"Riverside", "Raven", "Ridge"},
+    {"Summit", "Severn", "Stag"},    {"Titan", "Tay", "Thistle"},      {"Union", "Ulster", "Upland"},
+    {"Vale", "Vanguard", "Viking"},  {"Wessex", "Wolds", "Willow"},    {"Xcel", "Xpress", "Xtra"},
+    {"Yeoman", "York", "Yarrow"},    {"Zenith", "Zephyr", "Zodiac"}};
+const char* const kDigitNames[] = {"1st Choice", "24/7", "3D", "4Way", "5 Star", "7 Seas", "9 Elms"};
+const char* const kSecond[] = {"Cranes", "Lifting", "Hydraulics", "Loaders", "Services", "Engineering", "Plant Hire",
+                               "Handling"};
+const char* const kPeople[] = {"Alex Shaw", "Sam Patel", "Jo Evans", "Chris Byrne", "Ruth Gale", "Huw Price",
+                               "Morag Reid", "Dev Singh", "Kim Taylor", "Pat Quinn"};
+
+}  // namespace
+
+Json generateCompanies(const std::string& ctype, int count, int firstId) {
+  Json out = Json::array();
+  bool member = ctype != "tp";
+  for (int i = 0; i < count; ++i) {
+    // Letters first, round after round, so that a small count already fills the index.
+    int letter = i % 27, round = i / 27;
+    std::string name = letter < 26 ? kFirst[letter][round % 3] : kDigitNames[round % 7];
+    name += std::string(" ") + kSecond[(round / 3 + letter) % 8];
+    if (round >= 24) name += " " + std::to_string(round / 24 + 1);
+    name += member ? " Ltd" : " Training";
+    unsigned h = static_cast<unsigned>(i) * 2654435761u + static_cast<unsigned>(ctype.size() + ctype[0]);
+    const Area& area = kAreas[(h >> 7) % std::size(kAreas)];
+    const Area& other = kAreas[(h >> 13) % std::size(kAreas)];
+    std::string slug;
+    for (char c : name)
+      if (std::isalnum(static_cast<unsigned char>(c))) slug += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string tel = "01" + std::to_string(100 + (h >> 3) % 900) + " " + std::to_string(500000 + (h >> 5) % 500000);
+    Json c = {{"id", firstId + i},
+              {"ctype", ctype},
+              {"business_name", name},
+              {"address1", "Unit " + std::to_string(1 + i % 60) + ", " + area.town + " Trade Park"},
+              {"address2", h % 3 == 0 ? "Station Road" : ""},
+              {"town", area.town},
+              {"postcode", std::string(area.code) + std::to_string(1 + (h >> 9) % 20) + " " +
+                               std::to_string((h >> 11) % 10) + "AB"},
+              {"contact", kPeople[(h >> 4) % std::size(kPeople)]},
+              {"tel", tel},
+              {"email", "info@" + slug + ".example"},
+              {"website", "www." + slug + ".example"},
+              {"coverage", h % 5 == 0 ? std::string("UK,") + area.region
+                                      : std::string(area.region) + (other.region != std::string(area.region)
+                                                                        ? std::string(",") + other.region
+                                                                        : "")}};
+    auto bit = [&](int b) { return static_cast<int>((h >> b) & 1); };
+    if (member) {
+      const char* services[] = {"training", "sales", "service", "parts", "installation", "consultation"};
+      for (int s = 0; s < 6; ++s) c[services[s]] = bit(s + 16);
+      if (ctype == "mmm" && h % 4 != 0) {
+        Json engineers = Json::array();
+        for (unsigned e = 0; e < 1 + h % 3; ++e)
+          engineers.push_back({{"id", 4000 + i * 3 + static_cast<int>(e)},
+                               {"name", kPeople[(h + e * 7) % std::size(kPeople)]},
+                               {"expiry_date", std::to_string(2025 + (h + e) % 3) + "-0" +
+                                                   std::to_string(1 + (h >> e) % 9) + "-15"}});
+        c["engineers"] = engineers;
+      }
+      c["description"] = "<p>" + name + " works with lorry loaders from " + area.town +
+                         ".</p><p>Established " + std::to_string(1960 + h % 60) + ".</p>";
+    } else {
+      const char* flags[] = {"training_premises", "training_vehicle", "driver_cpc", "course_ll", "course_ss"};
+      for (int s = 0; s < 5; ++s) c[flags[s]] = bit(s + 16);
+    }
+    out.push_back(std::move(c));
+  }
+  return out;
+}
+
+std::optional<double> postcodeMiles(const std::string& a, const std::string& b) {
+  const Area *x = areaOf(a), *y = areaOf(b);
+  if (!x || !y) return std::nullopt;
+  return std::hypot(x->east - y->east, x->north - y->north) / 1.609344;
+}
+
 // --- content ---------------------------------------------------------------------
 
 Content::Content(const Options& o) : opt_(o) {
@@ -112,6 +235,12 @@ Content::Content(const Options& o) : opt_(o) {
   faq_ = load("faq.json")["content"];
   documents_ = load("documents.json");
   companies_ = load("companies.json")["companies"];
+  if (!companies_.is_array()) companies_ = Json::array();
+  int nextId = 100000;
+  for (const char* ctype : {"mmm", "mma", "mop", "tp"}) {
+    for (auto& c : generateCompanies(ctype, o.generatedCompanies, nextId)) companies_.push_back(std::move(c));
+    nextId += std::max(o.generatedCompanies, 0);
+  }
   courses_ = load("courses.json");
 }
 
@@ -235,7 +364,10 @@ Json Content::companyList(const Params& p) {
       if (wanted[i] == '1' && !flagSet(c, keys[i])) return false;
     return true;
   };
-  std::vector<Json> found;
+  std::string postcode = param(p, "postcode");
+  double radius = number(p, "radius", -1);
+  bool nearby = !postcode.empty() && radius >= 0;
+  std::vector<std::pair<std::string, const Json*>> found;
   if (companies_.is_array())
     for (auto& c : companies_) {
       if (c.value("ctype", "") != ctype) continue;
@@ -246,16 +378,21 @@ Json Content::companyList(const Params& p) {
       }
       if (tp ? !ticks(c, services, tpServices, 3) : !ticks(c, services, memberServices, 6)) continue;
       if (tp && !ticks(c, courses, tpCourses, 2)) continue;
-      found.push_back(c);
+      if (nearby) {
+        auto miles = postcodeMiles(postcode, c.value("postcode", ""));
+        if (!miles || *miles > radius) continue;
+      }
+      found.emplace_back(lower(c.value("business_name", "")), &c);
     }
-  std::sort(found.begin(), found.end(), [](const Json& a, const Json& b) {
-    return lower(a.value("business_name", "")) < lower(b.value("business_name", ""));
-  });
+  std::stable_sort(found.begin(), found.end(), [](auto& a, auto& b) { return a.first < b.first; });
   double limit = number(p, "limit", 10000);
   Json data = Json::array();
-  for (auto& c : found) {
+  for (auto& [key, c] : found) {
     if (static_cast<double>(data.size()) >= limit) break;
-    data.push_back(Json{{"id", c["id"]}, {"business_name", c["business_name"]}, {"town", c["town"]}, {"tel", c["tel"]}});
+    Json entry = Json::object();
+    for (const char* k : {"id", "business_name", "town", "tel"})
+      if (c->contains(k)) entry[k] = (*c)[k];
+    data.push_back(std::move(entry));
   }
   return Json{{"status", 1}, {"data", data}};
 }

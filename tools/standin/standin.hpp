@@ -1,8 +1,9 @@
 // A stand-in for the association's server on loopback: /app/call.php answers
 // every request type of the app from the fixture files, checks the check
 // value with the same check-constant setting as the app, and serves small
-// generated thumbnails under /thumbs/. Course saves and cancels change the
-// bookings in memory only.
+// generated thumbnails under /thumbs/. Company lists answer every query key
+// (company text, region, service and course digits, postcode with radius,
+// limit). Course saves and cancels change the bookings in memory only.
 #pragma once
 
 #include <map>
@@ -27,7 +28,19 @@ using Params = std::multimap<std::string, std::string>;
 struct Options {
   std::string fixturesDir;
   std::string checkConstant;
+  // Companies made up beside the fixture's, for each directory ("mmm", "mma",
+  // "mop", "tp"); their names run through every letter and the digits.
+  int generatedCompanies = 54;
 };
+
+// Company records in the fixture's format for one directory: names through
+// every letter of the index and the digits, towns over the postcode areas
+// the stand-in knows, with contact rows, coverage, flags and, for members,
+// examiners and an overview. Ids count up from firstId.
+Json generateCompanies(const std::string& ctype, int count, int firstId);
+// Miles between the postcode areas of two postcodes ("CF24 5RE": "CF"), or
+// nothing when either area is not one the stand-in knows.
+std::optional<double> postcodeMiles(const std::string& a, const std::string& b);
 
 // The check constant as the app reads it: $OSKRA_CHECK_CONSTANT, else the
 // settings file's "checkConstant", else the app's built-in default.
