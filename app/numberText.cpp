@@ -33,7 +33,11 @@ std::string formatTwoDecimals(double x) {
     hundredths = 0;
   }
   int h = static_cast<int>(hundredths);
-  std::string out = plainNumber(whole) + ".";
+  std::string out = plainNumber(whole);
+  // Too large for fixed notation: hundredths are below a double's precision
+  // there, so the plain number text stands alone, with no tail after its exponent.
+  if (out.find('e') != std::string::npos) return plainNumber(x);
+  out += ".";
   out += static_cast<char>('0' + h / 10);
   out += static_cast<char>('0' + h % 10);
   return out;

@@ -29,7 +29,8 @@ double cut2Mul(double x);
 // of 100 hundredths into the whole part: 0 -> "0.00", 12.3 -> "12.30",
 // 4.999 -> "5.00". A negative value is written as its magnitude with a
 // minus sign (-0.5 -> "-0.50"; one that rounds to 0.00 gives "0.00").
-// Not finite -> "—".
+// A whole part too large for fixed notation (1e14 and up) gives the plain
+// number text alone: 4.76e199 -> "4.76e+199". Not finite -> "—".
 std::string formatTwoDecimals(double x);
 
 // A text reads as a number when it is a decimal number text: an optional

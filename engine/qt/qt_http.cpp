@@ -114,7 +114,7 @@ void QtHttp::finished(HttpId id) {
   if (it == pending_.end()) return;
   QNetworkReply* reply = it->second->reply.data();
   // The last chunk may still take it past its limit.
-  if (reply && !take(id, *it->second, reply->readAll())) return;
+  if (reply && reply->isReadable() && !take(id, *it->second, reply->readAll())) return;
   std::unique_ptr<Pending> p = std::move(it->second);
   pending_.erase(it);
   if (!reply) return;

@@ -135,7 +135,9 @@ TEST(SlingSelector, OneByOneAndTheFieldIgnoresALateFillAfterLeaving) {
 TEST(SlingSelector, Step4Capacities) {
   struct Case {
     std::string load, perSling, choked;
-  } cases[] = {{"10", "4.76", "5.95"}, {"2.1", "1.00", "1.25"}, {"1", "0.48", "0.60"}, {"0", "0.00", "0.00"}};
+  } cases[] = {{"10", "4.76", "5.95"}, {"2.1", "1.00", "1.25"}, {"1", "0.48", "0.60"}, {"0", "0.00", "0.00"},
+               // Too large for fixed notation: the plain number text, no decimal tail.
+               {"1" + std::string(200, '0'), "4.7619047619048e+199", "5.952380952381e+199"}};
   for (auto& c : cases) {
     Tool t(L4);
     t.fill({c.load});

@@ -42,7 +42,10 @@ TEST(NumberText, FormatTwoDecimals) {
     const char* text;
   } cases[] = {{0, "0.00"},      {7, "7.00"},    {0.05, "0.05"},   {12.3, "12.30"},  {4.999, "5.00"},
                {53.58, "53.58"}, {5.1, "5.10"},  {0.995, "1.00"},  {-0.5, "-0.50"},  {-0.001, "0.00"},
-               {std::numeric_limits<double>::infinity(), "\u2014"}};
+               {std::numeric_limits<double>::infinity(), "\u2014"},
+               // From 1e14 on the whole part needs an exponent: no tail after it.
+               {99999999999999.0, "99999999999999.00"}, {1e14, "1e+14"}, {4.7619047619048e199, "4.7619047619048e+199"},
+               {-1.4e308, "-1.4e+308"}};
   for (auto c : cases) EXPECT_EQ(app::formatTwoDecimals(c.value), c.text) << c.value;
 }
 

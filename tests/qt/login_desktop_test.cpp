@@ -9,6 +9,10 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QThread>
+#include <httplib.h>
+
+#include <atomic>
+#include <thread>
 
 #include "app.hpp"
 #include "engine/core/scene.hpp"
@@ -18,6 +22,7 @@
 #include "pindleLib_store.hpp"
 #include "qt_fixture.hpp"
 #include "standin.hpp"
+#include "webService.hpp"
 
 namespace {
 
@@ -158,4 +163,59 @@ TEST(QtLogin, LostPasswordScreen) {
   ASSERT_TRUE(submit);
   d.tap(submit);
   EXPECT_EQ(d.waitForBox(), "An email with instructions to reset your password has been sent to your email address.");
+}
+
+TEST(QtLogin, AHostileServerNeitherCrashesTheAppNorBlocksTheNextLogin) {
+  Desktop d;
+  std::atomic<bool> stopping{false};
+  std::string mode;
+  httplib::Server hostile;
+  hostile.Get("/app/call.php", [&](const httplib::Request& req, httplib::Response& res) {
+    if (mode == "trickle") {
+      res.set_chunked_content_provider("application/octet-stream", [&](size_t sent, httplib::DataSink& sink) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return !stopping && sent < 100 && sink.write(" ", 1);
+      });
+    } else if (mode == "huge") {
+      res.set_content_provider(size_t{500} << 20, "application/octet-stream",
+                               [&](size_t, size_t, httplib::DataSink& sink) {
+                                 static const std::string chunk(64 * 1024, ' ');
+                                 return !stopping && sink.write(chunk.data(), chunk.size());
+                               });
+    } else if (req.get_param_value("type") == "hash") {
+      res.set_content(R"({"status":1,"hash":"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"})",
+                      "application/json");
+    } else {
+      res.set_content(R"({"data":)" + std::string(1000000, '[') + std::string(1000000, ']') + "}", "application/json");
+    }
+  });
+  hostile.set_keep_alive_max_count(1);  // no idle connection holds up stop()
+  int port = hostile.bind_to_any_port("127.0.0.1");
+  std::thread serving([&] { hostile.listen_after_bind(); });
+  while (!hostile.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+  auto& set = d.a->globals().settings;
+  set.serverBase = "http://127.0.0.1:" + std::to_string(port);
+  set.idleLimitMs = 400;  // the trickle is never silent this long
+  set.deadlineMs = 1500;
+  struct Case {
+    std::string mode, message;
+  } cases[] = {{"trickle", "An unexpected error occured. Please try again."},
+               {"huge", "An unexpected error occured. Please try again."},
+               {"deep", "The username or password is incorrect. Please try again."}};
+  for (auto& c : cases) {
+    mode = c.mode;
+    webService::initiateLogin("provider1", "Loader&Crane 9");
+    EXPECT_EQ(d.waitForBox(), c.message) << c.mode;
+    if (auto* box = openBox()) box->buttons().front()->click();
+    d.st.backend->frames(2);
+    EXPECT_FALSE(webService::loginInProgress()) << c.mode;
+  }
+  stopping = true;
+  hostile.stop();
+  serving.join();
+  // The same app, with the real server back: the next login goes through.
+  set.serverBase = d.server.baseUrl();
+  webService::initiateLogin("provider1", "Loader&Crane 9");
+  EXPECT_EQ(d.waitForBox(), "Login Confirmed.");
 }

@@ -5,11 +5,14 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
+#include <openssl/x509v3.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
@@ -35,6 +38,7 @@ class LoopbackServer {
                           : std::make_unique<httplib::SSLServer>(cert.c_str(), key.c_str())),
         scheme_(cert.empty() ? "http" : "https") {
     svr_->Get("/answer", [this](const httplib::Request& req, httplib::Response& res) {
+      ++answered_;
       lastHeader_ = req.get_header_value("X-Probe");
       res.set_content("hello", "text/plain");
     });
@@ -48,8 +52,38 @@ class LoopbackServer {
     svr_->Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
       ++slowStarted_;
       std::unique_lock<std::mutex> lock(m_);
-      cv_.wait_for(lock, std::chrono::seconds(10), [this] { return released_; });
+      cv_.wait_for(lock, std::chrono::seconds(10), [this] { return released_.load(); });
       res.set_content("late", "text/plain");
+    });
+    // Hostile answers: far more than any limit, announced or not, and a trickle.
+    auto stream = [this](size_t, httplib::DataSink& sink) {
+      static const std::string chunk(64 * 1024, ' ');
+      return !released_ && sink.write(chunk.data(), chunk.size());
+    };
+    svr_->Get("/huge", [stream](const httplib::Request&, httplib::Response& res) {
+      // Not a text type, so the server sends it uncompressed with its length.
+      res.set_content_provider(size_t{500} << 20, "application/octet-stream",
+                               [stream](size_t off, size_t, httplib::DataSink& sink) { return stream(off, sink); });
+    });
+    svr_->Get("/announced", [stream](const httplib::Request&, httplib::Response& res) {
+      res.set_content_provider(size_t{100} << 30, "application/octet-stream",
+                               [stream](size_t off, size_t, httplib::DataSink& sink) { return stream(off, sink); });
+    });
+    svr_->Get("/endless", [stream](const httplib::Request&, httplib::Response& res) {
+      // Compressed on the wire: the limit counts what it unpacks to.
+      res.set_chunked_content_provider("application/json", stream);
+    });
+    svr_->Get("/trickle", [this](const httplib::Request&, httplib::Response& res) {
+      // Uncompressed, so each byte goes out at once.
+      res.set_chunked_content_provider("application/octet-stream", [this](size_t sent, httplib::DataSink& sink) {
+        // One byte a tenth of a second, for ten seconds at most.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return !released_ && sent < 100 && sink.write("[", 1);
+      });
+    });
+    svr_->Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+    svr_->Get("/to", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_redirect(req.get_param_value("url"));
     });
     port_ = svr_->bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { svr_->listen_after_bind(); });
@@ -70,6 +104,7 @@ class LoopbackServer {
   }
   std::string lastHeader() const { return lastHeader_; }
   int slowStarted() const { return slowStarted_; }
+  int answered() const { return answered_; }
 
  private:
   std::unique_ptr<httplib::Server> svr_;
@@ -78,9 +113,9 @@ class LoopbackServer {
   std::thread thread_;
   std::mutex m_;
   std::condition_variable cv_;
-  bool released_ = false;
+  std::atomic<bool> released_{false};
   std::string lastHeader_;
-  std::atomic<int> slowStarted_{0};
+  std::atomic<int> slowStarted_{0}, answered_{0};
 };
 
 // A self-signed certificate for 127.0.0.1 and its key, as PEM files.
@@ -107,6 +142,89 @@ bool writeSelfSigned(const std::string& certPath, const std::string& keyPath) {
   X509_free(cert);
   EVP_PKEY_free(key);
   return ok;
+}
+
+// A certificate authority made for one test, and server certificates it
+// signs, as PEM files in a folder.
+class TestAuthority {
+ public:
+  explicit TestAuthority(const std::string& dir) : dir_(dir), key_(EVP_EC_gen("P-256")) {
+    ca_ = make(key_, "OSKRA test authority", nullptr, nullptr, -60, 86400);
+    add(ca_, ca_, NID_basic_constraints, "critical,CA:TRUE");
+    add(ca_, ca_, NID_key_usage, "critical,keyCertSign,cRLSign");
+    X509_sign(ca_, key_, EVP_sha256());
+    write(ca_, nullptr, caPath(), "");
+  }
+  ~TestAuthority() {
+    X509_free(ca_);
+    EVP_PKEY_free(key_);
+  }
+  std::string caPath() const { return dir_ + "/ca.pem"; }
+  // A server certificate for the alternative name ("IP:127.0.0.1"), valid
+  // from..to seconds from now. Returns the certificate's and key's paths.
+  std::pair<std::string, std::string> issue(const std::string& file, const std::string& altName, long from, long to) {
+    EVP_PKEY* key = EVP_EC_gen("P-256");
+    X509* cert = make(key, "server", ca_, key_, from, to);
+    add(ca_, cert, NID_subject_alt_name, altName.c_str());
+    X509_sign(cert, key_, EVP_sha256());
+    std::string c = dir_ + "/" + file + ".pem", k = dir_ + "/" + file + ".key";
+    write(cert, key, c, k);
+    X509_free(cert);
+    EVP_PKEY_free(key);
+    return {c, k};
+  }
+
+ private:
+  static X509* make(EVP_PKEY* key, const char* cn, X509* issuer, EVP_PKEY*, long from, long to) {
+    static long serial = 1;
+    X509* cert = X509_new();
+    X509_set_version(cert, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), ++serial);
+    X509_gmtime_adj(X509_getm_notBefore(cert), from);
+    X509_gmtime_adj(X509_getm_notAfter(cert), to);
+    X509_set_pubkey(cert, key);
+    X509_NAME* name = X509_get_subject_name(cert);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(cn), -1, -1, 0);
+    X509_set_issuer_name(cert, issuer ? X509_get_subject_name(issuer) : name);
+    return cert;
+  }
+  static void add(X509* issuer, X509* cert, int nid, const char* value) {
+    X509V3_CTX ctx;
+    X509V3_set_ctx_nodb(&ctx);
+    X509V3_set_ctx(&ctx, issuer, cert, nullptr, nullptr, 0);
+    X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value);
+    X509_add_ext(cert, ext, -1);
+    X509_EXTENSION_free(ext);
+  }
+  static void write(X509* cert, EVP_PKEY* key, const std::string& certPath, const std::string& keyPath) {
+    FILE* c = std::fopen(certPath.c_str(), "w");
+    PEM_write_X509(c, cert);
+    std::fclose(c);
+    if (!key) return;
+    FILE* k = std::fopen(keyPath.c_str(), "w");
+    PEM_write_PrivateKey(k, key, nullptr, nullptr, 0, nullptr, nullptr);
+    std::fclose(k);
+  }
+  std::string dir_;
+  EVP_PKEY* key_;
+  X509* ca_ = nullptr;
+};
+
+// The authority trusted by every request made while this lives.
+struct Trusting {
+  QSslConfiguration saved = QSslConfiguration::defaultConfiguration();
+  explicit Trusting(const std::string& caPath) {
+    QSslConfiguration c = saved;
+    c.addCaCertificates(QString::fromStdString(caPath));
+    QSslConfiguration::setDefaultConfiguration(c);
+  }
+  ~Trusting() { QSslConfiguration::setDefaultConfiguration(saved); }
+};
+
+long peakMemoryMb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss / 1024;
 }
 
 // A loopback port that nothing listens on.
@@ -258,4 +376,107 @@ TEST(QtHttp, AnUntrustedCertificateFailsTheRequest) {
   EXPECT_TRUE(r->body.empty());
   EXPECT_EQ(server.lastHeader(), "");  // the request itself never went out
   EXPECT_NE(r->errorText.find("SSL"), std::string::npos) << r->errorText;  // refused by the handshake
+}
+
+TEST(QtHttp, ASizeLimitEndsAnOversizedReplyAsItArrivesAndWritesNothingPastIt) {
+  LoopbackServer server;
+  HttpRig rig;
+  QTemporaryDir dir;
+  long before = peakMemoryMb();
+  const std::int64_t limit = 4 << 20;
+  for (const char* path : {"/huge", "/announced", "/endless"}) {
+    for (bool download : {false, true}) {
+      auto req = get(server.url(path));
+      req.maxBytes = limit;
+      std::string target = dir.filePath(QString("part-%1").arg(path + 1)).toStdString();
+      if (download) req.downloadTo = target;
+      QElapsedTimer t;
+      t.start();
+      auto r = rig.get(req, 20000);
+      ASSERT_TRUE(r) << path;
+      EXPECT_TRUE(r->isError) << path;
+      EXPECT_EQ(r->errorText, "reply too large") << path;
+      EXPECT_TRUE(r->body.empty());
+      EXPECT_FALSE(QFile::exists(QString::fromStdString(target))) << path << " leaves no partial file";
+      EXPECT_LT(t.elapsed(), 10000) << path;
+    }
+  }
+  EXPECT_LT(peakMemoryMb() - before, 200) << "the body is never held whole";
+  // Exactly at the limit is still a reply; the next request works.
+  auto at = get(server.url("/image"));
+  at.maxBytes = 100000;
+  auto ok = rig.get(at);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(ok->status, 200);
+  EXPECT_EQ(ok->body.size(), 100000u);
+  at.maxBytes = 99999;
+  EXPECT_TRUE(rig.get(at)->isError);
+  EXPECT_EQ(rig.http.openCount(), 0u);
+}
+
+TEST(QtHttp, ADeadlineEndsATrickleThatTheIdleLimitNeverCatches) {
+  LoopbackServer server;
+  HttpRig rig;
+  QTemporaryDir dir;
+  for (bool download : {false, true}) {
+    auto req = get(server.url("/trickle"));
+    req.timeoutMs = 400;  // a byte comes every 100 ms, so never idle this long
+    req.deadlineMs = 1000;
+    std::string target = dir.filePath("trickle.part").toStdString();
+    if (download) req.downloadTo = target;
+    QElapsedTimer t;
+    t.start();
+    auto r = rig.get(req, 8000);
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->isError);
+    EXPECT_EQ(r->errorText, "timed out");
+    EXPECT_GE(t.elapsed(), 900);
+    EXPECT_LT(t.elapsed(), 4000);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(target)));
+  }
+  auto next = rig.get(get(server.url("/answer")));
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->body, "hello");
+}
+
+TEST(QtHttp, CertificatesAreCheckedForNameAndDateAndRedirectsStaySafe) {
+  QTemporaryDir dir;
+  TestAuthority authority(dir.path().toStdString());
+  Trusting trust(authority.caPath());
+  LoopbackServer plain;
+  struct Case {
+    const char* what;
+    std::string altName;
+    long from, to;
+    bool ok;
+  } cases[] = {
+      {"trusted", "IP:127.0.0.1", -60, 3600, true},
+      {"another host's name", "DNS:other.example", -60, 3600, false},
+      {"expired", "IP:127.0.0.1", -7200, -3600, false},
+      {"not yet valid", "IP:127.0.0.1", 3600, 7200, false},
+  };
+  for (auto& c : cases) {
+    auto [cert, key] = authority.issue(c.what[0] == 't' ? "good" : "bad", c.altName, c.from, c.to);
+    LoopbackServer server(cert, key);
+    HttpRig rig;
+    auto r = rig.get(get(server.url("/answer")));
+    ASSERT_TRUE(r) << c.what;
+    EXPECT_EQ(!r->isError, c.ok) << c.what << ": " << r->errorText;
+    EXPECT_EQ(r->body, c.ok ? "hello" : "") << c.what;
+    if (!c.ok) continue;
+    // From this trusted server: never down to plain http, and no endless loop.
+    auto down = rig.get(get(server.url("/to?url=" + plain.url("/answer"))));
+    ASSERT_TRUE(down);
+    EXPECT_TRUE(down->isError);
+    EXPECT_EQ(plain.answered(), 0) << "the plain server was never asked";
+    auto up = rig.get(get(server.url("/to?url=" + server.url("/answer"))));
+    ASSERT_TRUE(up);
+    EXPECT_EQ(up->body, "hello") << "a redirect on the same footing is followed";
+    QElapsedTimer t;
+    t.start();
+    auto loop = rig.get(get(server.url("/loop")));
+    ASSERT_TRUE(loop);
+    EXPECT_TRUE(loop->isError);
+    EXPECT_LT(t.elapsed(), 5000);
+  }
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -43,7 +44,9 @@ double number(const Params& p, const std::string& key, double fallback) {
   if (s.empty()) return fallback;
   char* end = nullptr;
   double v = std::strtod(s.c_str(), &end);
-  return end && *end == '\0' ? v : fallback;
+  if (!end || *end != '\0' || !std::isfinite(v)) return fallback;
+  // Clamped, so counts and offsets made from it always fit.
+  return std::clamp(v, -1e9, 1e9);
 }
 
 // A JSON value as the text it would be in a query.
