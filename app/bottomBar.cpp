@@ -38,6 +38,11 @@ std::vector<pindleLib::TouchAreaButtonPtr> liveButtons() {
   return out;
 }
 
+// The current page's button lit, the others dimmed.
+void recolour() {
+  for (auto& b : liveButtons()) b->image()->setFillColor(b->id == G().currentPageId ? 1 : 0.7);
+}
+
 void showPage(int page) {
   auto& g = G();
   if (!g.bottomBarGroup || g.bottomBarGroup->numChildren() < 3) return;
@@ -108,11 +113,10 @@ GroupPtr createBottomBar(Group*) {
     b->page = page;
     const BottomBarEntry* entry = &e;
     b->touchBegan = [](TouchAreaButton& self, const TouchEvent&) { self.image()->setFillColor(0.3); };
-    b->touchEnded = [entry](TouchAreaButton& self, bool cancelled) {
+    b->touchEnded = [entry](TouchAreaButton&, bool cancelled) {
       G().pageHistory.clear();
-      for (auto& other : liveButtons()) other->image()->setFillColor(0.7);
-      self.image()->setFillColor(1);
       if (!cancelled) runAction(*entry);
+      recolour();  // a release that changed no page leaves the lit button as it was
     };
     g.barButtons.push_back(b);
     ++counter;
@@ -121,11 +125,10 @@ GroupPtr createBottomBar(Group*) {
 
   placeByCentre(*bar, rt().metrics().contentWidth / 2, g.bottomSide - 22);
 
+  recolour();
+  // The bar stays above whatever else is put on the stage.
   bar->enterFrameId = rt().addEnterFrame([] {
-    auto& gg = G();
-    if (!gg.bottomBarGroup) return;
-    gg.bottomBarGroup->toFront();
-    for (auto& b : liveButtons()) b->image()->setFillColor(b->id == gg.currentPageId ? 1 : 0.7);
+    if (auto& bg = G().bottomBarGroup) bg->toFront();
   });
 
   double target = bar->y;
@@ -142,6 +145,7 @@ GroupPtr createBottomBar(Group*) {
 void changePage(const std::string& id) {
   auto& g = G();
   g.currentPageId = id;
+  recolour();
   for (auto& b : liveButtons()) {
     if (b->id != id) continue;
     auto page = b->page.lock();

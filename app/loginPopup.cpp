@@ -22,10 +22,6 @@ namespace {
 void closePopup(const std::weak_ptr<Group>& weak) {
   auto group = weak.lock();
   if (!group || group->removed()) return;
-  if (group->enterFrameId) {
-    rt().removeEnterFrame(*group->enterFrameId);
-    group->enterFrameId.reset();
-  }
   G().webViewInvisible = false;
   if (auto focus = rt().keyboardFocus(); focus && focus->parent() == group.get()) rt().setKeyboardFocus(nullptr);
   group->removeSelf();
@@ -109,18 +105,8 @@ void loginPopup(bool instructor) {
     }
   };
 
-  // Registered after the bar's step, so the popup ends above the bar.
-  auto id = std::make_shared<int>(0);
-  *id = rt().addEnterFrame([weak, id] {
-    auto grp = weak.lock();
-    if (grp && !grp->removed()) {
-      grp->toFront();
-      return;
-    }
-    G().webViewInvisible = false;
-    rt().removeEnterFrame(*id);
-  });
-  group->enterFrameId = *id;
+  // Runs after the bar's step, so the popup ends above the bar; it ends with the popup.
+  rt().animate(group, Runtime::kUntilDone, Easing::Linear, [g = group.get()](double) { g->toFront(); });
 }
 
 }  // namespace app

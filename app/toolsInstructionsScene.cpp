@@ -97,20 +97,13 @@ const Instructions& entryFor(int index) {
 
 // Scrolls the view towards the bottom of its content over the given time,
 // but no further than the offset `limit` (0 or negative).
-void scrollDown(const std::shared_ptr<ScrollView>& sv, double ms, double limit) {
-  double from = sv->contentY(), start = rt().now();
-  std::weak_ptr<ScrollView> wk = sv;
-  auto id = std::make_shared<int>(0);
-  *id = rt().addEnterFrame(
-      [wk, from, start, ms, limit, id] {
-        auto s = wk.lock();
-        if (!s) return;
-        double t = std::min(1.0, (rt().now() - start) / ms);
-        double to = std::max(s->minContentY(), limit);
-        s->setContentY(from + (to - from) * t);
-        if (t >= 1) rt().removeEnterFrame(*id);
-      },
-      sv);
+void scrollDown(ScrollView& sv, double ms, double limit) {
+  double from = sv.contentY();
+  // An animation never outlives its owner, so the step may hold sv itself.
+  rt().animate(sv.shared_from_this(), ms, Easing::Linear, [s = &sv, from, limit](double t) {
+    double to = std::max(s->minContentY(), limit);
+    s->setContentY(from + (to - from) * t);
+  });
 }
 
 class ToolsInstructionsScene : public Screen {
@@ -236,7 +229,6 @@ class ToolsInstructionsScene : public Screen {
 
     std::weak_ptr<Text> wAnswer = answer;
     auto fields = std::make_shared<std::vector<std::weak_ptr<TextField>>>();
-    std::weak_ptr<ScrollView> wsv = sv;
     kit::DecimalFieldOptions o;
     o.x = textRight - 35;
     o.onEdit = [wAnswer, fields](TextField&) {
@@ -249,10 +241,9 @@ class ToolsInstructionsScene : public Screen {
     // The rows rise above the keyboard, but the calculator's heading stops at
     // the top of the view, so the field being edited never leaves the screen.
     double limit = -heading->y;
-    o.onEvent = [wsv, limit](TextField&, const FieldEvent& ev) {
-      if (ev.phase != FieldPhase::Began) return;
-      if (auto s = wsv.lock()) scrollDown(s, 200, limit);
-    };
+    o.onEvent = guard(sv, [limit](ScrollView& s, TextField&, const FieldEvent& ev) {
+      if (ev.phase == FieldPhase::Began) scrollDown(s, 200, limit);
+    });
     std::weak_ptr<Object> barImage;
     if (bar && bar->numChildren() > 0) barImage = bar->child(0);
     for (int i = 0; i < 2; ++i) {

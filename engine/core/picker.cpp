@@ -150,15 +150,11 @@ void PickerWheel::settle(int column, double target) {
   s.target = target;
   s.settling = true;
   if (stepId_ && rt().hasEnterFrame(stepId_)) return;
-  std::weak_ptr<PickerWheel> wk = std::static_pointer_cast<PickerWheel>(shared_from_this());
-  stepId_ = rt().addEnterFrame(
-      [wk] {
-        if (auto self = wk.lock()) self->step();
-      },
-      shared_from_this());
+  // The settle ends with the wheel, so the step may hold the wheel itself.
+  stepId_ = rt().animate(shared_from_this(), Runtime::kUntilDone, Easing::Linear, [this](double) { return step(); });
 }
 
-void PickerWheel::step() {
+bool PickerWheel::step() {
   bool any = false;
   for (auto& s : state_) {
     if (!s.settling) continue;
@@ -170,10 +166,8 @@ void PickerWheel::step() {
       any = true;
     }
   }
-  if (!any && stepId_) {
-    rt().removeEnterFrame(stepId_);
-    stepId_ = 0;
-  }
+  if (!any) stepId_ = 0;
+  return any;
 }
 
 }  // namespace eng

@@ -61,7 +61,7 @@ class PickerWheel : public Object {
   int columnAt(double localX) const;
   double clampPos(int column, double p) const;
   void settle(int column, double target);
-  void step();
+  bool step();  // false once every column has settled
 
   std::vector<PickerColumn> columns_;
   std::vector<State> state_;

@@ -169,6 +169,20 @@ bool Runtime::hasEnterFrame(int id) const {
 
 size_t Runtime::enterFrameCount() const { return enterFrame_.size(); }
 
+int Runtime::animate(std::weak_ptr<Object> owner, double ms, Easing easing, std::function<bool(double)> step) {
+  const double start = nowMs_;
+  const bool timed = std::isfinite(ms);
+  auto id = std::make_shared<int>(0);
+  *id = addEnterFrame(
+      [this, start, ms, timed, easing, step = std::move(step), id] {
+        double t = !timed ? 0 : ms <= 0 ? 1 : std::min(1.0, (nowMs_ - start) / ms);
+        bool more = step(timed ? ease(easing, t) : 0);
+        if (!more || (timed && t >= 1)) removeEnterFrame(*id);
+      },
+      std::move(owner));
+  return *id;
+}
+
 int Runtime::timer(double delayMs, std::function<void()> fn, int iterations, std::weak_ptr<Object> owner) {
   int id = nextId_++;
   bool has = !owner.expired();

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/display.hpp"
@@ -92,6 +94,24 @@ class Runtime {
   void removeEnterFrame(int id);
   bool hasEnterFrame(int id) const;
   size_t enterFrameCount() const;
+
+  // --- animations ---
+  // Calls step on every frame, from the next one on, with the eased share of
+  // ms gone by (0 to 1; the last call has 1). With kUntilDone the share stays
+  // 0 and the animation runs until step says it is done. step returning false
+  // ends it early; so does the owner going (freed, or removed from the tree).
+  // Animations run among the per-frame listeners, in the order they were
+  // added; the id removes one with removeEnterFrame.
+  static constexpr double kUntilDone = std::numeric_limits<double>::infinity();
+  int animate(std::weak_ptr<Object> owner, double ms, Easing easing, std::function<bool(double t)> step);
+  template <class F>
+    requires std::is_void_v<std::invoke_result_t<F&, double>>
+  int animate(std::weak_ptr<Object> owner, double ms, Easing easing, F step) {
+    return animate(std::move(owner), ms, easing, std::function<bool(double)>([step](double t) mutable {
+                     step(t);
+                     return true;
+                   }));
+  }
 
   // --- timers ---
   // iterations 0 repeats for ever. A timer whose owner is gone never fires.

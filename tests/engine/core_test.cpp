@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/controls.hpp"
 #include "engine/core/guard.hpp"
 #include "engine/core/runtime.hpp"
@@ -209,6 +211,37 @@ TEST(Timing, TimersRepeatAndTransitionsEase) {
   h.advance(420);
   EXPECT_TRUE(done);
   EXPECT_DOUBLE_EQ(r->alpha, 0);
+}
+
+TEST(Timing, AnimationsStepOnTheFrameClockUntilDoneOrTheirOwnerGoes) {
+  Headless h;
+  auto& rt = h.runtime();
+  auto owner = rectAt(rt.stage(), 0, 0, 1, 1);
+
+  std::vector<double> shares;
+  rt.animate(owner, 100, Easing::OutQuad, [&](double t) { shares.push_back(t); });
+  h.advance(500);
+  ASSERT_GE(shares.size(), 5u);
+  EXPECT_GT(shares.front(), 0);
+  EXPECT_LT(shares.front(), 0.5);
+  EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
+  EXPECT_EQ(std::count(shares.begin(), shares.end(), 1.0), 1) << "ends on the frame that reaches its time";
+
+  int steps = 0;
+  rt.animate(owner, Runtime::kUntilDone, Easing::Linear, [&](double t) {
+    EXPECT_EQ(t, 0);
+    return ++steps < 3;
+  });
+  h.advance(200);
+  EXPECT_EQ(steps, 3);
+
+  int forever = 0;
+  rt.animate(owner, Runtime::kUntilDone, Easing::Linear, [&](double) { ++forever; });
+  h.frames(2);
+  owner->removeSelf();
+  h.frames(2);
+  EXPECT_EQ(forever, 2);
+  EXPECT_EQ(rt.enterFrameCount(), 0u);
 }
 
 TEST(ScrollViewControl, DragsVerticallyWithinContentAndLocks) {
