@@ -138,19 +138,19 @@ void ScrollView::takeFocus(const TouchEvent& ev) {
 
 void ScrollView::startMomentum() {
   if (std::abs(velocity_) < 0.05) return;
-  std::weak_ptr<Object> w = shared_from_this();
   double last = rt().now();
-  momentumId_ = rt().addEnterFrame(
-      [this, last]() mutable {
-        double now = rt().now();
-        double dt = std::max(0.0, now - last);
-        last = now;
-        double before = offset_;
-        setContentY(offset_ + velocity_ * dt);
-        velocity_ *= std::pow(0.95, dt / (1000.0 / 60.0));
-        if (std::abs(velocity_) < 0.02 || offset_ == before) stopMomentum();
-      },
-      w);
+  // The coast ends with the view, so the step may hold the view itself.
+  momentumId_ = rt().animate(shared_from_this(), Runtime::kUntilDone, Easing::Linear, [this, last](double) mutable {
+    double now = rt().now();
+    double dt = std::max(0.0, now - last);
+    last = now;
+    double before = offset_;
+    setContentY(offset_ + velocity_ * dt);
+    velocity_ *= std::pow(0.95, dt / (1000.0 / 60.0));
+    if (std::abs(velocity_) >= 0.02 && offset_ != before) return true;
+    momentumId_ = 0;
+    return false;
+  });
 }
 
 void ScrollView::stopMomentum() {
