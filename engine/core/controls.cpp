@@ -29,12 +29,16 @@ ScrollView::ScrollView(const ScrollViewOptions& opt)
 
 std::shared_ptr<ScrollView> ScrollView::make(const ScrollViewOptions& opt) {
   auto sv = std::make_shared<ScrollView>(opt);
+  installTouch(sv);
+  return sv;
+}
+
+void ScrollView::installTouch(const std::shared_ptr<ScrollView>& sv) {
   std::weak_ptr<ScrollView> w = sv;
   sv->touch = [w](const TouchEvent& ev) {
     auto self = w.lock();
     return self ? self->onTouch(ev) : false;
   };
-  return sv;
 }
 
 Bounds ScrollView::localBox() const {
@@ -51,6 +55,7 @@ void ScrollView::sync() {
   Bounds b = localBox();
   content_->x = b.xMin;
   content_->y = b.yMin + offset_;
+  scrolled();
 }
 
 double ScrollView::contentHeight() const {

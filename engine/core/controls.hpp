@@ -66,6 +66,12 @@ class ScrollView : public Group {
 
   std::function<void(const TouchEvent&)> listener;
 
+ protected:
+  // Gives a scroll view made otherwise (a derived control) its touch handling.
+  static void installTouch(const std::shared_ptr<ScrollView>& sv);
+  // Runs whenever the offset or the range was set.
+  virtual void scrolled() {}
+
  private:
   bool onTouch(const TouchEvent& ev);
   void drag(const TouchEvent& ev);

@@ -4,6 +4,7 @@
 #include "ToolsPages/SafetySystemsCheck/safetySystemsCheckHelper.hpp"
 #include "ToolsPages/SafetySystemsCheck/safetySystemsData.hpp"
 #include "app_fixture.hpp"
+#include "engine/core/listView.hpp"
 #include "bottomBar.hpp"
 #include "globals.hpp"
 #include "pickerWheel.hpp"
@@ -72,14 +73,26 @@ struct Safety {
     });
     return out;
   }
+  // Every row of the list, each read once it is scrolled to (rows away from
+  // the band are not built); the list is left at its top.
   std::vector<ListRow> rows() {
     std::vector<ListRow> out;
-    auto l = list();
+    auto l = std::dynamic_pointer_cast<ListView>(list());
     if (!l) return out;
-    for (auto& c : l->content().children()) {
-      if (c->kind() == Kind::Rect) out.push_back({"", c->fill, c->contentBounds()});
-      if (c->kind() == Kind::Text && !out.empty()) out.back().text = static_cast<Text&>(*c).text();
+    for (size_t i = 0; i < l->rowCount(); ++i) {
+      l->scrollToRow(i);
+      double shift = l->contentY();
+      auto row = l->builtRow(i);
+      if (!row) break;
+      for (auto& c : row->children()) {
+        Bounds b = c->contentBounds();
+        b.yMin -= shift;  // where it stands with the list at its top
+        b.yMax -= shift;
+        if (c->kind() == Kind::Rect) out.push_back({"", c->fill, b});
+        if (c->kind() == Kind::Text && !out.empty()) out.back().text = static_cast<Text&>(*c).text();
+      }
     }
+    l->scrollToRow(0);
     return out;
   }
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ToolsPages/SafetySystemsCheck/safetySystemsCheckHelper.hpp"
+#include "engine/core/listView.hpp"
 #include "ToolsPages/examLayout.hpp"
 #include "ToolsPages/kit.hpp"
 #include "pickerWheel.hpp"
@@ -178,34 +179,43 @@ class Recommendation : public kit::ToolPage {
     auto frame = newRect(g, m.centerX, listTop + listHeight / 2, listWidth * 1.02, listHeight * 1.015);
     frame->setFillColor(0, 0, 0, 0.05);
 
-    eng::ScrollViewOptions o;
-    o.width = listWidth;
-    o.height = listHeight;
-    o.hideBackground = true;
-    o.listener = [](const eng::TouchEvent&) { eng::rt().setKeyboardFocus(nullptr); };
-    auto list = newScrollView(o);
+    auto list = eng::ListView::make({.width = listWidth,
+                                     .height = listHeight,
+                                     .hideBackground = true,
+                                     .listener = [](const eng::TouchEvent&) { eng::rt().setKeyboardFocus(nullptr); }});
     list->setAnchor(0, 0);
     list->x = m.centerX - listWidth / 2;
     list->y = listTop;
     g->insert(list);
 
-    std::vector<std::string> rows = helper::getEffects();
-    for (const auto& a : helper::getAdvices()) rows.push_back(a);
-    double rowTop = 0;
-    for (size_t i = 0; i < rows.size(); ++i) {
-      auto rect = list->add(std::make_shared<eng::RectObj>(listWidth, 0));
+    // Rows of one text each, as high as the text and 10 points more; white and blue by turns.
+    auto rows = std::make_shared<std::vector<std::string>>(helper::getEffects());
+    for (const auto& a : helper::getAdvices()) rows->push_back(a);
+    auto rowText = [rows, listWidth](eng::Group* parent, size_t i) {
+      auto text = makeText(parent, (*rows)[i], listWidth / 2, 0, 0.96 * listWidth, 0, G().font1, 12, eng::Align::Center);
+      text->setFillColor(0);
+      return text;
+    };
+    std::vector<double> heights;
+    auto measuring = std::make_shared<eng::Group>();
+    for (size_t i = 0; i < rows->size(); ++i) {
+      auto text = rowText(measuring.get(), i);
+      heights.push_back(text->height() * text->yScale + 10);
+    }
+    std::weak_ptr<eng::ListView> wl = list;
+    list->buildRow = [rowText, listWidth, wl](eng::Group& row, size_t i) {
+      double h = wl.lock()->rowHeight(i);
+      auto rect = std::make_shared<eng::RectObj>(listWidth, h);
+      row.insert(rect);
       if (i % 2 == 1)
         rect->fill = kRowBlue;
       else
         rect->setFillColor(1);
-      auto text = makeText(&list->content(), rows[i], listWidth / 2, 0, 0.96 * listWidth, 0, G().font1, 12, eng::Align::Center);
-      text->setFillColor(0);
-      double h = text->height() * text->yScale + 10;
-      rect->setSize(listWidth, h);
+      auto text = rowText(&row, i);
       rect->x = listWidth / 2;
-      rect->y = text->y = rowTop + h / 2;
-      rowTop += h;
-    }
+      rect->y = text->y = h / 2;
+    };
+    list->setRows(heights);
     addScrollBar(g, list);
 
     // Where the bar rests (it may still be sliding in on the app's first screen).
