@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 seconds="${FUZZ_SECONDS:-60}"
-targets=(fuzz_replies fuzz_saved_data fuzz_directory)
+targets=(fuzz_replies fuzz_saved_data fuzz_directory fuzz_list_rows)
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)" --target "${targets[@]}"
 

@@ -412,11 +412,34 @@ Json Content::companyDetails(const Params& p) {
   return error("No such company.");
 }
 
-Json* Content::book(const std::string& user) {
-  auto& books = courses_["books"];
-  if (!books.is_object()) return nullptr;
-  auto it = books.find(user);
-  return it != books.end() && it->is_object() ? &*it : nullptr;
+std::optional<Content::Book> Content::book(const std::string& user) {
+  const Json& accounts = courses_["accounts"];
+  auto account = accounts.is_object() ? accounts.find(user) : accounts.end();
+  if (!accounts.is_object() || account == accounts.end() || !account->is_object()) return std::nullopt;
+  Book b;
+  b.providerId = text(account->value("provider", Json()));
+  b.clId = text(account->value("cl_id", Json("0")));
+  b.instructor = text(account->value("ins_id", Json()));
+  auto& providers = courses_["providers"];
+  auto it = providers.is_object() ? providers.find(b.providerId) : providers.end();
+  if (!providers.is_object() || it == providers.end() || !it->is_object()) return std::nullopt;
+  b.provider = &*it;
+  if (!(*b.provider)["courses"].is_array()) (*b.provider)["courses"] = Json::array();
+  return b;
+}
+
+bool Content::Book::sees(const Json& course) const {
+  if (!course.is_object()) return false;
+  return instructor.empty() || text(course.value("ins_id", Json())) == instructor;
+}
+
+Json Content::Book::instructors() const {
+  Json list = Json::array();
+  const Json& all = (*provider)["instructors"];
+  if (all.is_array())
+    for (auto& i : all)
+      if (i.is_object() && (instructor.empty() || text(i.value("ins_id", Json())) == instructor)) list.push_back(i);
+  return list;
 }
 
 std::optional<Json> Content::identityError(const Params& p, bool saltKey) const {
@@ -437,30 +460,30 @@ std::optional<Json> Content::identityError(const Params& p, bool saltKey) const 
 
 Json Content::courseList(const Params& p) {
   if (auto e = identityError(p, false)) return *e;
-  Json* found = book(param(p, "user"));
-  if (!found) return error("No courses found for this account.");
-  Json& book = *found;
+  auto b = book(param(p, "user"));
+  if (!b) return error("No courses found for this account.");
   double limit = number(p, "limit", 5);
   std::string insid = param(p, "insid");
   Json list = Json::array();
-  for (auto& c : book["courses"]) {
+  for (auto& c : (*b->provider)["courses"]) {
     if (static_cast<double>(list.size()) >= limit) break;
-    if (has(p, "insid") && text(c["ins_id"]) != insid) continue;
+    if (!b->sees(c) || (has(p, "insid") && text(c.value("ins_id", Json())) != insid)) continue;
     list.push_back(c);
   }
-  return Json{{"status", 1}, {"cl_user", book["cl_user"]}, {"courses", list}, {"instructors", book["instructors"]}};
+  Json clUser = {{"cl_id", b->clId}, {"comp_id", b->providerId}, {"comp_name", (*b->provider)["comp_name"]}};
+  return Json{{"status", 1}, {"cl_user", clUser}, {"courses", list}, {"instructors", b->instructors()}};
 }
 
 Json Content::courseSave(const Params& p) {
   if (auto e = identityError(p, true)) return *e;
-  Json* found = book(param(p, "user"));
-  if (!found) return error("This account cannot book courses.");
-  Json& book = *found;
+  auto b = book(param(p, "user"));
+  if (!b) return error("This account cannot book courses.");
+  Json& courses = (*b->provider)["courses"];
   const Json& type = courses_["courseTypes"][param(p, "ct")];
   if (!type.is_object()) return error("Please choose a course.");
   std::string ins = param(p, "in");
   bool knownInstructor = false;
-  for (auto& i : book["instructors"]) knownInstructor = knownInstructor || text(i["ins_id"]) == ins;
+  for (auto& i : b->instructors()) knownInstructor = knownInstructor || text(i["ins_id"]) == ins;
   if (!knownInstructor) return error("Please choose an instructor.");
   std::string start = param(p, "d1"), end = param(p, "d2");
   if (!isDate(start)) return error("Please enter a start date.");
@@ -470,14 +493,15 @@ Json Content::courseSave(const Params& p) {
   Json* course = nullptr;
   std::string id = param(p, "id");
   if (has(p, "id")) {
-    for (auto& c : book["courses"])
-      if (text(c["id"]) == id) course = &c;
+    for (auto& c : courses)
+      if (text(c["id"]) == id && b->sees(c)) course = &c;
     if (!course) return error("Course not found.");
     if (text((*course)["allowedit"]) != "1") return error("This course can no longer be changed.");
   } else {
-    Json fresh = {{"id", std::to_string(nextCourseId_++)}, {"completed", "0"}, {"allowedit", 1}};
-    book["courses"].insert(book["courses"].begin(), fresh);
-    course = &book["courses"][0];
+    Json fresh = {{"id", std::to_string(nextCourseId_++)}, {"tp_id", b->providerId}, {"completed", "0"},
+                  {"allowedit", 1}};
+    courses.insert(courses.begin(), fresh);
+    course = &courses[0];
   }
   Json& c = *course;
   c["ct_id"] = param(p, "ct");
@@ -501,13 +525,12 @@ Json Content::courseSave(const Params& p) {
 
 Json Content::courseCancel(const Params& p) {
   if (auto e = identityError(p, true)) return *e;
-  Json* found = book(param(p, "user"));
-  if (!found) return error("Course not found.");
-  Json& book = *found;
-  auto& list = book["courses"];
+  auto b = book(param(p, "user"));
+  if (!b) return error("Course not found.");
+  auto& list = (*b->provider)["courses"];
   std::string id = param(p, "id");
   for (auto it = list.begin(); it != list.end(); ++it) {
-    if (text((*it)["id"]) != id) continue;
+    if (text((*it)["id"]) != id || !b->sees(*it)) continue;
     if (text((*it)["completed"]) != "0") return error("Only a course that has not run can be cancelled.");
     list.erase(it);
     return Json{{"status", 1}, {"msg", "The course has been cancelled."}};

@@ -3,7 +3,8 @@
 // value with the same check-constant setting as the app, and serves small
 // generated thumbnails under /thumbs/. Company lists answer every query key
 // (company text, region, service and course digits, postcode with radius,
-// limit). Course saves and cancels change the bookings in memory only.
+// limit). Course bookings are kept per training provider; saves and cancels
+// change them in memory only.
 #pragma once
 
 #include <map>
@@ -68,7 +69,16 @@ class Content {
   Json courseSave(const Params& p);
   Json courseCancel(const Params& p);
   const Json* findUser(const std::string& name) const;
-  Json* book(const std::string& user);
+  // The bookings an account works on: its training provider's, all of them
+  // for the provider's own account, only its own for an instructor's.
+  struct Book {
+    Json* provider = nullptr;
+    std::string providerId, clId;
+    std::string instructor;  // empty: every instructor of the provider
+    bool sees(const Json& course) const;
+    Json instructors() const;
+  };
+  std::optional<Book> book(const std::string& user);
   // The error reply when the identity keys of a course call do not check out.
   std::optional<Json> identityError(const Params& p, bool saltKey) const;
 
