@@ -59,6 +59,8 @@ struct Globals {
   Json instInsid;           // the booking list's instructor filter
   Json coursesTotalLimit;   // and its length
   bool webViewInvisible = false;
+  // Set by the member list: the member details page shows services only when false.
+  bool isLookingAffiliates = false;
   bool cameFromTV = false, cameFromInternalLink = false, cameFromVideo = false;
   // Where the contract-lift and site-visit questionnaires last ended (1 to 6).
   std::optional<int> lastContractQuestion, lastLiftQuestion;

@@ -24,6 +24,17 @@ inline constexpr const char* kPreopVideos = "oskraPreOperationalChecksScene";
 // Not built yet; only compared with the previous scene's name.
 inline constexpr const char* kCourseVideo = "CoursesPages.embedYoutubeVideo";
 
+// The member and training-provider directories.
+inline constexpr const char* kMemberDirectory = "memberDirectoryScene";
+inline constexpr const char* kMemberDirectoryList = "MemberDirectoryListScene";
+inline constexpr const char* kTPDirectoryList = "TPDirectoryListScene";
+inline constexpr const char* kMemberDetails = "MemberDetailsScene";
+inline constexpr const char* kTPDetails = "TPDetailsScene";
+inline constexpr const char* kSearchMember = "searchMemberAreaScene";
+inline constexpr const char* kSearchTP = "searchTPAreaScene";
+inline constexpr const char* kMemberSearchList = "MemberSearchListScene";
+inline constexpr const char* kTPSearchResult = "TPSearchResultScene";
+
 // The tools menu and the pages of every tool.
 inline constexpr const char* kTools = "toolsScene";
 inline constexpr const char* kToolsSelected = "toolsSelectedScene";
@@ -70,7 +81,8 @@ inline constexpr const char* kAll[] = {
     kLiftSiteVisitResult, kPadSize1, kPadSize2, kPadSize3, kPadSize4, kPadSize5, kPadSize6, kReadyReckoner,
     kSling1, kSling2, kSling3, kSling4, kSailWind1, kSailWind2, kSailWind3, kSailWind4, kTestLoad1, kTestLoad2,
     kSinkRate1, kSinkRate2, kCalibration1, kCalibration2, kStabilityTest, kPreopCheck, kSafetyForm,
-    kSafetyComments, kSafetyResult,
+    kSafetyComments, kSafetyResult, kMemberDirectory, kMemberDirectoryList, kTPDirectoryList, kMemberDetails,
+    kTPDetails, kSearchMember, kSearchTP, kMemberSearchList, kTPSearchResult,
 };
 
 }  // namespace app::scene
