@@ -7,19 +7,11 @@
 
 #include "app.hpp"
 #include "engine/qt/backend.hpp"
+#include "tiles.hpp"
 
 namespace {
 
-void ensureQt() {
-  static QApplication* qapp = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "oskra_bench";
-    static char* argv[] = {name, nullptr};
-    return new QApplication(argc, argv);
-  }();
-  (void)qapp;
-}
+using bench::ensureQt;
 
 struct QtHome {
   explicit QtHome(int w, int h) {

@@ -97,6 +97,8 @@ void Object::toBack() {
 }
 
 Affine Object::localTransform() const {
+  // Most objects are not turned: no sine and cosine on every walk.
+  if (rotation == 0) return {xScale, 0, 0, yScale, x, y};
   double r = rotation * M_PI / 180.0;
   double cs = std::cos(r), sn = std::sin(r);
   Affine t;
