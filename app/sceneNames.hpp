@@ -23,6 +23,15 @@ inline constexpr const char* kCourseArticle = "CoursesPages.trainingCoursesInDep
 inline constexpr const char* kPreopVideos = "oskraPreOperationalChecksScene";
 // Not built yet; only compared with the previous scene's name.
 inline constexpr const char* kCourseVideo = "CoursesPages.embedYoutubeVideo";
+inline constexpr const char* kGuidanceDocsMenu = "CoursesPages.subMenuGuidanceDocs";
+
+// The restricted documents and the course bookings.
+inline constexpr const char* kMemberArea = "memberAreaScene";
+inline constexpr const char* kGuidanceNotes = "guidanceScene";
+inline constexpr const char* kInstructorArea = "instructorAreaScene";
+inline constexpr const char* kCourseBookingList = "courseBookingList";
+inline constexpr const char* kCourseInstructorsList = "courseInstructorsList";
+inline constexpr const char* kCourseEditAdd = "courseEditAdd";
 
 // The member and training-provider directories.
 inline constexpr const char* kMemberDirectory = "memberDirectoryScene";
@@ -76,7 +85,8 @@ inline constexpr const char* kSafetyResult = "ToolsPages.SafetySystemsCheck.safe
 // Every scene the app can change to; each one is registered.
 inline constexpr const char* kAll[] = {
     kHome, kSettings, kLostPassword, kTraining, kInfo, kOskratv, kNews, kNewsArticle, kContact, kFaqs,
-    kAboutOskra, kWhyJoin, kCourseArticle, kPreopVideos, kTools, kToolsSelected, kToolsInfo,
+    kAboutOskra, kWhyJoin, kCourseArticle, kPreopVideos, kMemberArea, kGuidanceNotes, kInstructorArea,
+    kCourseBookingList, kCourseInstructorsList, kCourseEditAdd, kTools, kToolsSelected, kToolsInfo,
     kToolsInstructions, kLiftFirstChoice, kLiftContractQuestions, kLiftContractResult, kLiftSiteVisitQuestions,
     kLiftSiteVisitResult, kPadSize1, kPadSize2, kPadSize3, kPadSize4, kPadSize5, kPadSize6, kReadyReckoner,
     kSling1, kSling2, kSling3, kSling4, kSailWind1, kSailWind2, kSailWind3, kSailWind4, kTestLoad1, kTestLoad2,

@@ -1,0 +1,67 @@
+// The instructor filter of the course booking list: "ALL" and the
+// instructors of the list's latest reply; a choice filters the list's next
+// visit.
+#include "bottomBar.hpp"
+#include "listRows.hpp"
+#include "sceneNames.hpp"
+#include "skeleton.hpp"
+#include "webService.hpp"
+
+namespace app {
+
+namespace {
+
+using eng::rt;
+
+struct Choice {
+  Json id;  // null for "ALL"
+  std::string idText, name;
+};
+
+std::vector<Choice> choices(const Json& insdata) {
+  std::vector<Choice> out{{nullptr, "", "ALL"}};
+  if (!insdata.is_array()) return out;
+  for (auto& entry : insdata) {
+    if (!entry.is_object()) continue;
+    Json id = entry.value("ins_id", Json());
+    if (!id.is_string() && !id.is_number()) id = nullptr;
+    Json name = entry.value("ins_name", Json());
+    out.push_back({id, webService::valueText(id), name.is_string() ? name.get<std::string>() : ""});
+  }
+  return out;
+}
+
+class CourseInstructorsList : public Screen {
+ public:
+  void create(const eng::SceneEvent&) override {
+    makeContainer();
+    addBackground();
+    makeHeader("Instructors");
+    addBackButton(showAndMark(scene::kCourseBookingList, "training"));
+    placeHeader();
+    addBottomBar();
+
+    double w = m.totalWidth, top = headerBottom();
+    auto shown = std::make_shared<std::vector<Choice>>(choices(rt().scenes().getVariable("insdata")));
+    auto list = newBarList(*container, m.leftSide, top, w, G().bottomBarTopY - top + m.topSide + 2);
+    header->toFront();
+    list->buildRow = [shown, w](eng::Group& row, size_t i) {
+      double y = kBarRowHeight / 2;
+      addBarTile(row, w);
+      addRowText(row, (*shown)[i].idText, 10, y, 0, G().boldedFont, 11);
+      addRowText(row, (*shown)[i].name, 50, y, w - 50 - 30, G().boldedFont, 11);
+      addRowArrow(row, w);
+    };
+    list->onRowTap = [shown](size_t i) {
+      G().instInsid = (*shown)[i].id;
+      gotoScene(scene::kCourseBookingList);
+    };
+    list->setRows(shown->size(), kBarRowHeight);
+  }
+};
+
+ENG_REGISTER_SCENE(scene::kCourseInstructorsList, CourseInstructorsList);
+
+}  // namespace
+
+}  // namespace app

@@ -1,0 +1,57 @@
+#include "listRows.hpp"
+
+#include "bottomBar.hpp"
+#include "skeleton.hpp"
+
+namespace app {
+
+namespace {
+constexpr const char* kTile = "IMG/ToolsScene/smallBar.png";
+}
+
+std::shared_ptr<eng::ListView> newBarList(eng::Group& parent, double x, double top, double width, double height) {
+  auto list = eng::ListView::make({.width = width, .height = height, .hideBackground = true});
+  list->setAnchor(0, 0);
+  list->x = x;
+  list->y = top;
+  list->onRowPress = [](eng::Group& row, size_t, bool down) { pressBarRow(row, down); };
+  parent.insert(list);
+  return list;
+}
+
+void addBarTile(eng::Group& row, double width) {
+  auto tile = newImage(&row, kTile, width, kBarRowHeight);
+  tile->x = width / 2;
+  tile->y = kBarRowHeight / 2;
+}
+
+void pressBarRow(eng::Group& row, bool down) {
+  for (auto& c : row.children())
+    if (c->kind() == eng::Kind::Image && static_cast<eng::Image&>(*c).path == kTile) {
+      c->setFillColor(down ? 0.7 : 1);
+      return;
+    }
+}
+
+std::shared_ptr<eng::Text> addRowText(eng::Group& row, const std::string& text, double x, double y, double wrap,
+                                      const std::string& font, double size) {
+  auto t = makeText(&row, text, x, y, wrap, 0, font, size);
+  t->anchorX = 0;
+  t->setFillColor(0);
+  return t;
+}
+
+void addRowArrow(eng::Group& row, double width) {
+  auto arrow = newImage(&row, "IMG/HomeScene/arrow.png", 9.52, 13.09);
+  arrow->x = width - 11 - 9.52 / 2;
+  arrow->y = kBarRowHeight / 2;
+}
+
+std::function<void()> showAndMark(const char* scene, const char* page) {
+  return [scene, page] {
+    gotoScene(scene);
+    changePage(page);
+  };
+}
+
+}  // namespace app

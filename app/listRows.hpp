@@ -1,0 +1,32 @@
+// The lists of 39-point bar rows (documents, courses, instructors): a long
+// list between the header and the bottom bar whose rows are built near the
+// visible band, each on a full-width "smallBar" tile that turns 0.7 grey
+// while a finger rests on it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/listView.hpp"
+
+namespace app {
+
+inline constexpr double kBarRowHeight = 39;
+
+// The list, filling the given band of the parent at the full width.
+std::shared_ptr<eng::ListView> newBarList(eng::Group& parent, double x, double top, double width, double height);
+// The row's tile, the full width of the row and 39 points high.
+void addBarTile(eng::Group& row, double width);
+// Tints the row's tile while pressed (for onRowPress).
+void pressBarRow(eng::Group& row, bool down);
+// A black text whose left edge stands at x, its middle at y (0: no wrap).
+std::shared_ptr<eng::Text> addRowText(eng::Group& row, const std::string& text, double x, double y, double wrap,
+                                      const std::string& font, double size);
+// The arrow at the right end of a row of the given width.
+void addRowArrow(eng::Group& row, double width);
+
+// A back action: shows the scene, then marks the bar's page.
+std::function<void()> showAndMark(const char* scene, const char* page);
+
+}  // namespace app
