@@ -75,7 +75,7 @@ std::shared_ptr<Image> bottomBarImage() {
   return std::static_pointer_cast<Image>(g.bottomBarGroup->child(0));
 }
 
-GroupPtr createBottomBar(Group*) {
+GroupPtr createBottomBar() {
   auto& g = G();
   if (g.bottomBarGroup) return g.bottomBarGroup;
 

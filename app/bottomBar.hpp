@@ -9,8 +9,7 @@
 namespace app {
 
 // Builds the bar on the first call; later calls return the same group.
-// The argument is ignored (screens pass their container).
-eng::GroupPtr createBottomBar(eng::Group* ignored = nullptr);
+eng::GroupPtr createBottomBar();
 // Makes id the current page; flips to the page of the button with that id.
 void changePage(const std::string& id);
 // The bar's buttons, in table order (empty before the first build).

@@ -22,10 +22,7 @@ constexpr double kInvalidDateShift = 8;
 
 enum class Mode { OneColumn, Dates, Time, Columns };
 
-double baseXOf(Text& label) {
-  auto* b = label.prop<double>("baseX");
-  return b ? *b : label.x;
-}
+double baseXOf(const PickerLabel& label) { return label.baseX.value_or(label.x); }
 
 double shownWidth(const Text& label) { return label.width() * label.xScale; }
 
@@ -92,7 +89,7 @@ std::shared_ptr<RectObj> makeBackdrop(const OverlayWheelPtr& wheel) {
 
 struct Copier {
   std::weak_ptr<OverlayWheel> wheel;
-  std::weak_ptr<Text> label;
+  std::weak_ptr<PickerLabel> label;
   std::shared_ptr<PickerColumnSet> set;  // date and time modes
   Mode mode;
   std::function<void()> onChange;
@@ -102,7 +99,7 @@ struct Copier {
     auto w = wheel.lock();
     auto lbl = label.lock();
     if (!shown(w)) {
-      if (lbl) lbl->props["active"] = false;
+      if (lbl) lbl->active = false;
       rt().removeEnterFrame(*id);
       return;
     }
@@ -110,13 +107,13 @@ struct Copier {
     if (!lbl || lbl->removed()) return;
     auto vals = w->values();
     if (vals.empty()) return;
-    Text& t = *lbl;
+    PickerLabel& t = *lbl;
     double baseX = baseXOf(t);
 
     std::string text = vals[0].value;
-    if (mode == Mode::Dates) t.props["month"] = vals[0].index;
+    if (mode == Mode::Dates) t.month = vals[0].index;
     if (mode == Mode::Time) {
-      t.props["hours"] = vals[0].value;
+      t.hours = vals[0].value;
       set->columns[0].startIndex = vals[0].index;
     }
     t.setText(text);
@@ -126,15 +123,15 @@ struct Copier {
 
     if (vals.size() > 1) {
       text += " " + vals[1].value;
-      if (mode == Mode::Dates) t.props["day"] = vals[1].index;
+      if (mode == Mode::Dates) t.day = vals[1].index;
       if (mode == Mode::Time) {
-        t.props["minutes"] = vals[1].value;
+        t.minutes = vals[1].value;
         set->columns[1].startIndex = vals[1].index;
       }
     }
     if (vals.size() > 2) {
       text += " " + vals[2].value;
-      if (mode == Mode::Dates) t.props["year"] = vals[2].value;
+      if (mode == Mode::Dates) t.year = vals[2].value;
     }
     if (mode == Mode::Dates && vals.size() > 2) {
       std::string date = vals[2].value + "-" + twoDigits(vals[0].index) + "-" + twoDigits(vals[1].index);
@@ -156,7 +153,7 @@ struct Copier {
 };
 
 OverlayWheelPtr open(std::vector<PickerColumn> columns, Mode mode, const std::shared_ptr<PickerColumnSet>& set,
-                     const std::shared_ptr<Text>& label, std::function<void()> onChange) {
+                     const PickerLabelPtr& label, std::function<void()> onChange) {
   closeOpenWheel();
   auto& m = rt().metrics();
   auto wheel = std::make_shared<OverlayWheel>(std::move(columns), G().totalWidth, kWheelHeight);
@@ -186,9 +183,14 @@ OverlayWheelPtr open(std::vector<PickerColumn> columns, Mode mode, const std::sh
 
 }  // namespace
 
-void setBaseX(Text& label, double x) { label.props["baseX"] = x; }
+PickerLabelPtr makePickerLabel(Group* parent, const std::string& text, double x, double y, const std::string& font,
+                               double size, Align align) {
+  auto t = std::make_shared<PickerLabel>();
+  placeText(t, parent, text, x, y, 0, 0, font, size, align);
+  return t;
+}
 
-OverlayWheelPtr createPickerWheel(const std::vector<std::string>& labels, const std::shared_ptr<Text>& label,
+OverlayWheelPtr createPickerWheel(const std::vector<std::string>& labels, const PickerLabelPtr& label,
                                   std::function<void()> onChange) {
   PickerColumn col;
   col.align = eng::Align::Center;
@@ -198,7 +200,7 @@ OverlayWheelPtr createPickerWheel(const std::vector<std::string>& labels, const 
   return open({col}, Mode::OneColumn, nullptr, label, std::move(onChange));
 }
 
-OverlayWheelPtr createPickerWheel(const std::shared_ptr<PickerColumnSet>& columns, const std::shared_ptr<Text>& label,
+OverlayWheelPtr createPickerWheel(const std::shared_ptr<PickerColumnSet>& columns, const PickerLabelPtr& label,
                                   std::function<void()> onChange) {
   if (!columns) return createPickerWheel(std::vector<std::string>{}, label, std::move(onChange));
   Mode mode = columns->id == "dates" ? Mode::Dates : columns->id == "time" ? Mode::Time : Mode::Columns;
@@ -218,11 +220,11 @@ std::shared_ptr<SelectorField> SelectorField::make(Group* parent, double x, doub
   if (parent) parent->insert(f);
   f->box = newRect(f.get(), 0, 0, 70, 30);
   f->box->setFillColor(1);
-  f->label = makeText(f.get(), "No", 0, 0, 0, 0, G().font1, 13);
+  f->label = makePickerLabel(f.get(), "No", 0, 0, G().font1, 13);
   f->label->setFillColor(0);
   double w = shownWidth(*f->label);
   double baseX = -f->box->width() / 2 + 1 + w / 2;
-  setBaseX(*f->label, baseX);
+  f->label->baseX = baseX;
   f->label->x = baseX + w / 2;
   f->box->touch = guard(f, [](SelectorField& self, const TouchEvent& ev) {
     if (ev.phase == TouchPhase::Began) {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,23 +35,29 @@ class OverlayWheel : public eng::PickerWheel {
 };
 using OverlayWheelPtr = std::shared_ptr<OverlayWheel>;
 
-// The label a wheel fills is a text object carrying these fields (props):
-//   "baseX"    double  where the page placed the label's centre; required
-//   "active"   bool    cleared once the wheel has gone
-//   "month", "day"     int          date mode: the rows of the first two columns
-//   "year"             std::string  date mode: the third column's value
-//   "hours", "minutes" std::string  time mode: the two columns' values
-void setBaseX(eng::Text& label, double x);
+// The label a wheel fills: a text that also keeps what the wheel chose.
+class PickerLabel : public eng::Text {
+ public:
+  std::optional<double> baseX;  // where the page placed the label's centre (its x when unset)
+  bool active = false;          // cleared once the wheel has gone
+  int month = 0, day = 0;       // date mode: the rows of the first two columns
+  std::string year;             // date mode: the third column's value
+  std::string hours, minutes;   // time mode: the two columns' values
+};
+using PickerLabelPtr = std::shared_ptr<PickerLabel>;
+// Made as makeText makes a text.
+PickerLabelPtr makePickerLabel(eng::Group* parent, const std::string& text, double x, double y,
+                               const std::string& font, double size, eng::Align align = eng::Align::Left);
 
 // Opens a one-column wheel of the labels on the row that matches the label's
 // text (row 1 when none does). onChange runs on every frame while the wheel
 // is open, right after the first column has been copied.
-OverlayWheelPtr createPickerWheel(const std::vector<std::string>& labels, const std::shared_ptr<eng::Text>& label,
+OverlayWheelPtr createPickerWheel(const std::vector<std::string>& labels, const PickerLabelPtr& label,
                                   std::function<void()> onChange = {});
 // Opens a wheel of a column set on the columns' own start rows. Ids other
 // than "dates" and "time" copy the columns' values joined by blanks.
 OverlayWheelPtr createPickerWheel(const std::shared_ptr<PickerColumnSet>& columns,
-                                  const std::shared_ptr<eng::Text>& label, std::function<void()> onChange = {});
+                                  const PickerLabelPtr& label, std::function<void()> onChange = {});
 
 // The Yes/No box of the tool pages: a white 70 x 30 box centred on the
 // group's position, with a black label that first reads "No". A touch that
@@ -59,7 +66,7 @@ class SelectorField : public eng::Group {
  public:
   static std::shared_ptr<SelectorField> make(eng::Group* parent, double x, double y);
   std::shared_ptr<eng::RectObj> box;
-  std::shared_ptr<eng::Text> label;
+  PickerLabelPtr label;
   OverlayWheelPtr picker;  // the wheel it opened last
   // The last wheel's text, or "No" when the field has never been opened.
   std::string answer() const { return picker ? picker->text : "No"; }

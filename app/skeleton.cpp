@@ -12,6 +12,12 @@ using namespace eng;
 TextPtr makeText(Group* parent, const std::string& text, double x, double y, double width, double height,
                  const std::string& font, double size, eng::Align align) {
   auto t = std::make_shared<Text>();
+  placeText(t, parent, text, x, y, width, height, font, size, align);
+  return t;
+}
+
+void placeText(const TextPtr& t, Group* parent, const std::string& text, double x, double y, double width,
+               double height, const std::string& font, double size, eng::Align align) {
   t->font = font;
   t->fontSize = size * 2;
   t->wrapWidth = width * 2;
@@ -26,7 +32,6 @@ TextPtr makeText(Group* parent, const std::string& text, double x, double y, dou
     parent->insert(t);
   else
     rt().stage().insert(t);
-  return t;
 }
 
 TextPtr newTextFromOptions(const TextOptions& o) {
@@ -51,9 +56,9 @@ static void sweepOne(Object& o) {
     o.enterFrameId.reset();
   }
   if (o.touch) o.touch = nullptr;
-  if (auto* gid = o.prop<int>("globalTouchId")) {
-    rt().removeGlobalTouch(*gid);
-    o.props.erase("globalTouchId");
+  if (o.globalTouchId) {
+    rt().removeGlobalTouch(*o.globalTouchId);
+    o.globalTouchId.reset();
   }
 }
 
@@ -188,7 +193,7 @@ pindleLib::TouchAreaButtonPtr Screen::addRightButton(const std::string& path, do
 void Screen::placeHeader() { placeByCentre(*header, m.centerX, m.topSide + 27.5); }
 
 GroupPtr Screen::addBottomBar() {
-  bar = createBottomBar(container.get());
+  bar = createBottomBar();
   return bar;
 }
 

@@ -37,6 +37,9 @@ using TextPtr = std::shared_ptr<eng::Text>;
 TextPtr makeText(eng::Group* parent, const std::string& text, double x, double y, double width, double height,
                  const std::string& font, double size, eng::Align align = eng::Align::Left);
 TextPtr newTextFromOptions(const TextOptions& o);
+// The same for a text object the caller made (a kind of text with more state).
+void placeText(const TextPtr& t, eng::Group* parent, const std::string& text, double x, double y, double width,
+               double height, const std::string& font, double size, eng::Align align = eng::Align::Left);
 
 namespace detail {
 template <class T> eng::Group* asGroup(T&& p) {

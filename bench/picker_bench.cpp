@@ -12,9 +12,9 @@
 
 namespace {
 
-std::shared_ptr<eng::Text> label() {
-  auto t = app::makeText(nullptr, "", 100, 100, 0, 0, app::G().font1, 13, eng::Align::Center);
-  app::setBaseX(*t, 100);
+app::PickerLabelPtr label() {
+  auto t = app::makePickerLabel(nullptr, "", 100, 100, app::G().font1, 13, eng::Align::Center);
+  t->baseX = 100;
   return t;
 }
 

@@ -3,16 +3,13 @@
 
 namespace app {
 namespace {
-// Where the article page goes back to: the scene it was first entered from.
-std::string g_enteredFrom;
-
 struct ArticlePage : SectionStub {
   ArticlePage()
       : SectionStub({.left = Left::Back,
                      .back =
-                         [] {
+                         [this] {
                            auto& g = G();
-                           std::string target = g.initialPrevScene.value_or(g_enteredFrom);
+                           std::string target = g.initialPrevScene.value_or(enteredFrom_);
                            g.initialPrevScene.reset();
                            g.pageHistory.clear();
                            gotoScene(target.empty() ? scene::kHome : target);
@@ -23,9 +20,14 @@ struct ArticlePage : SectionStub {
                            return t.is_string() ? t.get<std::string>() : std::string();
                          }}) {}
   void create(const eng::SceneEvent& e) override {
-    if (G().pageHistory.empty()) g_enteredFrom = eng::rt().scenes().previousName();
+    if (G().pageHistory.empty()) enteredFrom_ = eng::rt().scenes().previousName();
     SectionStub::create(e);
   }
+
+ private:
+  // Where back goes: the scene the page was first entered from. The page
+  // object lives across visits, so this survives moves within its pages.
+  std::string enteredFrom_;
 };
 ENG_REGISTER_SCENE(scene::kCourseArticle, ArticlePage);
 }  // namespace

@@ -3,9 +3,7 @@
 // of the frame, so a handler that removes its own object finishes safely.
 #pragma once
 
-#include <any>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -96,15 +94,9 @@ class Object : public std::enable_shared_from_this<Object> {
 
   // Touch handler "field" of the object; nullptr means none.
   TouchListener touch;
-  // Per-frame listener registered for this object (so a sweep can remove it).
+  // Per-frame and global touch listeners registered for this object (so a sweep can remove them).
   std::optional<int> enterFrameId;
-
-  // Free-form fields a screen hangs on an object (Lua-style properties).
-  std::map<std::string, std::any> props;
-  template <class T> T* prop(const std::string& k) {
-    auto it = props.find(k);
-    return it == props.end() ? nullptr : std::any_cast<T>(&it->second);
-  }
+  std::optional<int> globalTouchId;
 
   std::string debugName;
 

@@ -52,10 +52,10 @@ struct PickerFixture : ::testing::Test {
     b->walk([&](const ObjectPtr& o) { n += o->kind() == Kind::Picker; });
     return n;
   }
-  std::shared_ptr<Text> labelAt(double baseX) {
-    auto t = app::makeText(page->view.get(), "", baseX, 50, 0, 0, b.g().font1, 13, eng::Align::Center);
-    app::setBaseX(*t, baseX);
-    t->props["active"] = true;
+  app::PickerLabelPtr labelAt(double baseX) {
+    auto t = app::makePickerLabel(page->view.get(), "", baseX, 50, b.g().font1, 13, eng::Align::Center);
+    t->baseX = baseX;
+    t->active = true;
     return t;
   }
 };
@@ -66,7 +66,7 @@ double leftEdge(const Text& t) { return t.x - t.width() * t.xScale * t.anchorX; 
 
 TEST_F(PickerFixture, OpensOnTheLabelsRowAtTheFootAndTheLabelFollowsEveryFrame) {
   auto& label = *page->field->label;
-  double baseX = *label.prop<double>("baseX");
+  double baseX = *label.baseX;
   double w = label.width() * label.xScale;
   EXPECT_DOUBLE_EQ(baseX, -35 + 1 + w / 2);
   EXPECT_DOUBLE_EQ(leftEdge(label), baseX);
@@ -101,7 +101,7 @@ TEST_F(PickerFixture, OpensOnTheLabelsRowAtTheFootAndTheLabelFollowsEveryFrame) 
 TEST_F(PickerFixture, FirstTouchOutsideOnlyClosesItAndReachesNothingBeneath) {
   tapField();
   auto wheel = b.g().picker;
-  page->field->label->props["active"] = true;
+  page->field->label->active = true;
   // Turning the wheel itself leaves it open.
   b->tapObject(wheel);
   EXPECT_FALSE(wheel->removed());
@@ -112,7 +112,7 @@ TEST_F(PickerFixture, FirstTouchOutsideOnlyClosesItAndReachesNothingBeneath) {
   EXPECT_TRUE(wheel->bg.expired() || wheel->bg.lock()->removed());
   EXPECT_EQ(b.g().picker, nullptr);
   b->frame();
-  EXPECT_FALSE(*page->field->label->prop<bool>("active"));
+  EXPECT_FALSE(page->field->label->active);
   EXPECT_EQ(wheelsOnStage(), 0);
   b->tapText("Next");
   EXPECT_EQ(page->nextPresses, 1);
@@ -159,9 +159,9 @@ TEST_F(PickerFixture, DatesShowYearMonthDayOrEnterValidDate) {
     EXPECT_EQ(label->text(), c.shown);
     EXPECT_DOUBLE_EQ(label->x, c.centre) << c.shown;
     EXPECT_EQ(wheel->text, c.shown);
-    EXPECT_EQ(*label->prop<int>("month"), c.month);
-    EXPECT_EQ(*label->prop<int>("day"), c.day);
-    EXPECT_EQ(*label->prop<std::string>("year"), std::to_string(c.year));
+    EXPECT_EQ(label->month, c.month);
+    EXPECT_EQ(label->day, c.day);
+    EXPECT_EQ(label->year, std::to_string(c.year));
   }
 }
 
@@ -176,8 +176,8 @@ TEST_F(PickerFixture, TimesShowHoursAndMinutesAndKeepThemForTheNextWheel) {
   b->frame();
   EXPECT_EQ(label->text(), "09:05");
   EXPECT_DOUBLE_EQ(label->x, 120);
-  EXPECT_EQ(*label->prop<std::string>("hours"), "09");
-  EXPECT_EQ(*label->prop<std::string>("minutes"), "05");
+  EXPECT_EQ(label->hours, "09");
+  EXPECT_EQ(label->minutes, "05");
   b->tapText("Next");
   auto again = app::createPickerWheel(set, labelAt(120));
   EXPECT_EQ(again->value(1).value, "09");
@@ -192,11 +192,11 @@ TEST_F(PickerFixture, OneWheelAtATimeAndNoneLeftAfterASceneChange) {
   EXPECT_EQ(wheelsOnStage(), 1);
 
   auto label = page->field->label;
-  label->props["active"] = true;
+  label->active = true;
   // What a bar button does: the page's view goes with its backdrop.
   app::changePage("tools");
   app::gotoScene("toolsScene");
   EXPECT_EQ(wheelsOnStage(), 0);
   b->frame();
-  EXPECT_FALSE(*label->prop<bool>("active"));
+  EXPECT_FALSE(label->active);
 }

@@ -18,9 +18,9 @@ const char* kTitle = "Sink Rate Calculator";
 const std::vector<std::string> kKeys{"hydraulicRadius", "ratedCapacity", "timberHandling"};
 
 // Shows an answer the way the wheel would: left edge at the label's baseX.
-void showAnswer(eng::Text& label, const std::string& answer) {
+void showAnswer(PickerLabel& label, const std::string& answer) {
   label.setText(answer);
-  double baseX = label.prop<double>("baseX") ? *label.prop<double>("baseX") : label.x;
+  double baseX = label.baseX.value_or(label.x);
   label.x = baseX + label.anchorX * label.width() * label.xScale;
 }
 
