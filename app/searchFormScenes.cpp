@@ -21,12 +21,6 @@ constexpr double kFieldH = 28;
 constexpr double kLabelLeft = 12;
 constexpr double kFieldLeft = 92;
 
-bool mustDisappear(Object& o) {
-  auto* v = o.prop<bool>("mustDisappear");
-  return v && *v;
-}
-void setMustDisappear(Object& o, bool v) { o.props["mustDisappear"] = v; }
-
 // A box whose tick is toggled on release.
 struct TickBox {
   pindleLib::SimpleButtonPtr box;
@@ -40,7 +34,7 @@ struct TickBox {
 // A box that opens a picker wheel on its list; its value is the label's text.
 struct DropDownPicker {
   std::shared_ptr<RectObj> box;
-  std::shared_ptr<Text> label;
+  PickerLabelPtr label;
   std::vector<std::string> list;  // the empty entry first
   double baseX = 0;
   std::string value() const { return label ? label->text() : ""; }
@@ -104,11 +98,11 @@ class SearchForm : public Screen {
     auto arrow = newImage(&scrollView->content(), "IMG/TPDirectoryScene/dropdownArrow.png", 12, 8);
     arrow->x = kFieldLeft + w - 10;
     arrow->y = y;
-    p.label = makeText(&scrollView->content(), "", kFieldLeft + 4, y, 0, 0, G().font1, 13);
+    p.label = makePickerLabel(&scrollView->content(), "", kFieldLeft + 4, y, G().font1, 13);
     p.label->anchorX = 0;
     p.label->setFillColor(0);
     p.baseX = kFieldLeft + 4;
-    setBaseX(*p.label, p.baseX);
+    p.label->baseX = p.baseX;
     list.insert(list.begin(), "");
     p.list = std::move(list);
     return p;
@@ -175,6 +169,7 @@ class SearchForm : public Screen {
     y += kPitch * 0.8;
     label("Postcode", y);
     postcode_ = field(y);
+    postcodeHidden_ = false;
     y += kPitch;
     label("Radius", y);
     radius_ = dropDown(y, radiusNames());
@@ -234,7 +229,7 @@ class SearchForm : public Screen {
 
   void openPicker(DropDownPicker& p, bool isRegion) {
     closePicker();
-    if (isRegion) setMustDisappear(*postcode_, services());
+    if (isRegion) postcodeHidden_ = services();
     if (isRegion)
       scrollView->setContentY(0);
     else
@@ -248,7 +243,7 @@ class SearchForm : public Screen {
 
   // Whatever route closes the wheel, the hidden field shows again and the slot empties.
   void pickerClosed() {
-    if (auto f = wasRemoved_.lock()) setMustDisappear(*f, false);
+    if (wasRemoved_.lock()) postcodeHidden_ = false;
     wasRemoved_.reset();
     picker_.reset();
   }
@@ -279,7 +274,7 @@ class SearchForm : public Screen {
           for (auto& w : clipped) {
             auto o = w.lock();
             if (!o) continue;
-            if (mustDisappear(*o)) {
+            if (o == postcode_ && postcodeHidden_) {
               o->isVisible = false;
               continue;
             }
@@ -386,6 +381,7 @@ class SearchForm : public Screen {
   std::vector<TickBox> ticks_;
   OverlayWheelPtr picker_;
   std::weak_ptr<TextField> wasRemoved_;
+  bool postcodeHidden_ = false;  // while the region wheel covers it
 };
 
 struct SearchMemberAreaScene : SearchForm {
