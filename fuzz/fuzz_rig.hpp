@@ -23,4 +23,10 @@ struct Rig {
   std::unique_ptr<app::App> a;
 };
 
+// The one rig of a target that needs nothing more set up.
+inline Rig& sharedRig() {
+  static Rig r;
+  return r;
+}
+
 }  // namespace fuzzing
