@@ -11,6 +11,8 @@ using pindleLib::TouchAreaButton;
 
 namespace {
 
+constexpr double kBarHeight = 44;
+
 struct BottomBarEntry {
   const char* id;
   const char* image;
@@ -83,7 +85,7 @@ GroupPtr createBottomBar() {
   bar->debugName = "bottomBar";
   rt().stage().insert(bar);
   g.bottomBarGroup = bar;
-  auto img = newImage(bar.get(), "IMG/HomeScene/bottombar.png", g.totalWidth, 44);
+  auto img = newImage(bar.get(), "IMG/HomeScene/bottombar.png", g.totalWidth, kBarHeight);
   double left = img->x - img->width() / 2;
 
   int counter = 0;
@@ -123,7 +125,7 @@ GroupPtr createBottomBar() {
     if (counter > 5) counter = 0;
   }
 
-  placeByCentre(*bar, rt().metrics().contentWidth / 2, g.bottomSide - 22);
+  placeByCentre(*bar, rt().metrics().contentWidth / 2, g.bottomSide - kBarHeight / 2);
 
   recolour();
   // The bar stays above whatever else is put on the stage.
@@ -141,6 +143,8 @@ GroupPtr createBottomBar() {
   rt().transition(bar, slide);
   return bar;
 }
+
+double bottomBarTop() { return G().bottomSide - kBarHeight; }
 
 void changePage(const std::string& id) {
   auto& g = G();

@@ -16,5 +16,9 @@ void changePage(const std::string& id);
 std::vector<pindleLib::TouchAreaButtonPtr> bottomBarButtons();
 // The bar image (element 1 of the bar group).
 std::shared_ptr<eng::Image> bottomBarImage();
+// The top edge of the bar where it rests (also while it slides in), in content coordinates.
+double bottomBarTop();
+// The least room between a button a user must reach and the bar's top.
+inline constexpr double kBarClearance = 10;
 
 }  // namespace app

@@ -208,6 +208,9 @@ std::shared_ptr<ScrollView> Screen::makeContentScrollView(double extraWidth, boo
   double top = headerBottom();
   o.width = m.totalWidth + extraWidth;
   o.height = G().bottomBarTopY - top + m.topSide + 2;
+  // The view reaches under the bar; at the end of the range the content's last
+  // item stands kBarClearance points above the bar's top.
+  o.bottomInset = std::max(0.0, top + o.height - bottomBarTop() + kBarClearance);
   o.scrollWidth = m.totalWidth;
   o.scrollHeight = 5000;
   o.hideBackground = !showBackground;

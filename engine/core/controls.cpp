@@ -15,6 +15,7 @@ ScrollView::ScrollView(const ScrollViewOptions& opt)
     : Group(Kind::ScrollView),
       viewW_(opt.width),
       viewH_(opt.height),
+      bottomInset_(opt.bottomInset),
       locked_(opt.isLocked),
       hDisabled_(opt.horizontalScrollDisabled),
       vDisabled_(opt.verticalScrollDisabled),
@@ -78,7 +79,7 @@ void ScrollView::setContentHeight(std::optional<double> h) {
   setContentY(offset_);
 }
 
-double ScrollView::minContentY() const { return std::min(0.0, viewH_ - contentHeight()); }
+double ScrollView::minContentY() const { return std::min(0.0, viewH_ - bottomInset_ - contentHeight()); }
 
 void ScrollView::setContentY(double y) {
   offset_ = std::clamp(y, minContentY(), 0.0);

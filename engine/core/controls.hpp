@@ -16,6 +16,9 @@ struct ScrollViewOptions {
   bool verticalScrollDisabled = false;
   bool isLocked = false;
   bool hideBackground = false;
+  // Room left under the content at the end of the range (for a view that
+  // reaches under a bar, so its last item can still come fully above it).
+  double bottomInset = 0;
   Color backgroundColor{1, 1, 1, 1};
   std::function<void(const TouchEvent&)> listener;
 };
@@ -52,6 +55,7 @@ class ScrollView : public Group {
   // A height that stands for the content's (a list that knows its rows
   // before it builds them); nullopt: measured from the content.
   void setContentHeight(std::optional<double> h);
+  double bottomInset() const { return bottomInset_; }
 
   bool isLocked() const { return locked_; }
   void setIsLocked(bool v) { locked_ = v; }
@@ -82,6 +86,7 @@ class ScrollView : public Group {
   GroupPtr content_;
   double offset_ = 0;
   double viewW_, viewH_;
+  double bottomInset_;
   bool locked_, hDisabled_, vDisabled_, hideBg_;
   Color bg_;
   bool dragging_ = false;

@@ -185,7 +185,7 @@ TEST(PadSize, ResultPagesForTheCases) {
 }
 
 TEST(PadSize, FinalPageWithoutAuxiliaryHidesRowsAndMovesTheCircleUp) {
-  Tool t(testing_app::androidDevice(), "homeScene");  // tall enough that the block needs no fit
+  Tool t(testing_app::androidDevice(), "homeScene");
   toPage4(t, {"5", "0", "0.5", "0"});
   t.press("Next");
   ASSERT_EQ(t.scene(), P5);
@@ -195,8 +195,14 @@ TEST(PadSize, FinalPageWithoutAuxiliaryHidesRowsAndMovesTheCircleUp) {
   auto circles = t->findImages("IMG/ToolsScene/padCircleShape.png");
   ASSERT_EQ(squares.size(), 1u);
   ASSERT_EQ(circles.size(), 1u);
-  EXPECT_NEAR(circles[0]->contentBounds().centerY() - squares[0]->contentBounds().centerY(), 70, 1e-9);
-  EXPECT_EQ(squares[0]->parent()->xScale, 1);
+  // Row 3 in row 2's place: at least 70 below, with its value 3 points above it and clear of the
+  // square (in points of the block, which the fit may have shrunk).
+  double k = squares[0]->parent()->xScale;
+  EXPECT_GE(circles[0]->contentBounds().centerY() - squares[0]->contentBounds().centerY(), 70 * k);
+  auto values = t->findTexts("0.72");
+  ASSERT_EQ(values.size(), 1u);
+  EXPECT_NEAR(circles[0]->contentBounds().yMin - values[0]->contentBounds().yMax, 3 * k, 1e-9);
+  EXPECT_GE(values[0]->contentBounds().yMin, squares[0]->contentBounds().yMax + 3 * k - 1e-9);
   t.press("Restart");
   EXPECT_EQ(t.scene(), P1);
   EXPECT_EQ(t.text(0), "");
@@ -246,13 +252,13 @@ TEST(PadSize, FinalPageBlockShrinksUntilRow4ClearsTheFitLine) {
   EXPECT_LT(scale, 1);
   EXPECT_EQ(row4->parent()->yScale, scale);
   // Row 4 clears the line 60 points above the screen's bottom, and Restart under it clears the bar.
-  double fitLine = std::min(t.g().bottomSide - 60, t.g().bottomBarTopY - 20 - 29 - 4);
+  double fitLine = std::min(t.g().bottomSide - 60, app::bottomBarTop() - app::kBarClearance - 20 - 29);
   double bottom = row4->contentBounds().yMax;
   EXPECT_LE(bottom, fitLine);
   EXPECT_GT(bottom + 286 * 0.01, fitLine);  // one step less would not have fitted
   auto restart = t->findImage("IMG/ToolsScene/emptyButton.png");
   EXPECT_NEAR(restart->contentBounds().yMin, bottom + 20, 1e-9);
-  EXPECT_LT(restart->contentBounds().yMax, t.g().bottomBarTopY);
+  EXPECT_LE(restart->contentBounds().yMax, app::bottomBarImage()->contentBounds().yMin - app::kBarClearance + 1e-9);
   t.press("Restart");
   EXPECT_EQ(t.scene(), P1);
 }

@@ -6,13 +6,16 @@
 #include "ToolsPages/PadSize/padSizeScenes.hpp"
 #include "ToolsPages/kit.hpp"
 #include "ToolsPages/liftLayout.hpp"
+#include "bottomBar.hpp"
 #include "sceneNames.hpp"
 
 namespace app::padSize {
 namespace {
 
-constexpr double kRowGap = 70;
+constexpr double kRowGap = 70;      // the least gap between the rows' label lines
+constexpr double kValueGap = 3;     // a value above its picture, and the picture above it
 constexpr double kFirstLine = 46.5;  // label line of row 1 below the block's top
+constexpr double kSquare = 57, kCircle = 59;
 constexpr double kPictureX = 60;     // picture centres, right of the screen's centre
 constexpr double kMinScale = 0.1;    // the fit never shrinks the block further
 constexpr double kRestartGap = 20, kRestartHeight = 29;
@@ -38,21 +41,27 @@ class PadSizeCalc5 : public kit::ToolPage {
       std::vector<eng::ObjectPtr> parts;
       std::shared_ptr<eng::Image> picture;
     };
+    // A value stands 3 points above its own picture; the rows stand far enough
+    // apart that it also stays 3 points clear of the picture above.
+    auto* measurer = eng::rt().services().text;
+    double valueHeight = measurer ? measurer->measure("0", G.font1, 26, 0).height / 2 : 13 * 1.2;
+    const double rowGap = std::max(kRowGap, kCircle / 2 + 2 * kValueGap + valueHeight + kCircle / 2);
     auto addRow = [&](int i, const char* label, bool square, double value) {
       Row row;
-      double line = kFirstLine + kRowGap * i;
+      double line = kFirstLine + rowGap * i;
       row.parts.push_back(lift::inkText(block.get(), label, lift::kLabelX - centreX(), line, G.font1, 13));
-      double side = square ? 57 : 59;
+      double side = square ? kSquare : kCircle;
       row.picture = newImage(block.get(), square ? "IMG/ToolsScene/padSquareShape.png" : "IMG/ToolsScene/padCircleShape.png",
                              side, side);
       row.picture->x = kPictureX;
       row.picture->y = line;
       row.parts.push_back(row.picture);
       auto above = lift::inkText(block.get(), plainNumber(value), kPictureX, 0, G.font1, 13, 0.5);
-      above->y = line - side / 2 - 3 - lift::shownHeight(*above) / 2;
+      above->y = line - side / 2 - kValueGap - lift::shownHeight(*above) / 2;
       row.parts.push_back(above);
       if (square)
-        row.parts.push_back(lift::inkText(block.get(), plainNumber(value), kPictureX - side / 2 - 3, line, G.font1, 13, 1));
+        row.parts.push_back(
+            lift::inkText(block.get(), plainNumber(value), kPictureX - side / 2 - kValueGap, line, G.font1, 13, 1));
       return row;
     };
     Row rows[4] = {addRow(0, "Crane (m)", true, crane.side), addRow(1, "Aux (m)", true, auxPad.side),
@@ -63,7 +72,7 @@ class PadSizeCalc5 : public kit::ToolPage {
     // The fit line also keeps Restart (20 points under row 4, 29 high) clear of the bar,
     // which the line 60 points above the screen's bottom alone does not.
     const double fitLine =
-        std::min(m.bottomSide - 60, G.bottomBarTopY - kRestartGap - kRestartHeight - 4) - headerBottom();
+        std::min(m.bottomSide - 60, bottomBarTop() - kBarClearance - kRestartGap - kRestartHeight) - headerBottom();
     auto row4Bottom = [&] { return rows[3].picture->contentBounds().yMax - headerBottom(); };
     for (int step = 0; step < 20000 && row4Bottom() > fitLine && block->xScale - 0.01 >= kMinScale; ++step) {
       block->xScale -= 0.01;
@@ -76,7 +85,7 @@ class PadSizeCalc5 : public kit::ToolPage {
     if (!aux) {
       for (int i : {1, 3})
         for (auto& p : rows[i].parts) p->isVisible = false;
-      for (auto& p : rows[2].parts) p->y -= kRowGap;
+      for (auto& p : rows[2].parts) p->y -= rowGap;
     }
   }
 };

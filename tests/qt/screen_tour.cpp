@@ -1,0 +1,365 @@
+#include "screen_tour.hpp"
+
+#include <algorithm>
+#include <sstream>
+
+#include "app.hpp"
+#include "bottomBar.hpp"
+#include "engine/core/controls.hpp"
+#include "engine/core/scene.hpp"
+#include "loginPopup.hpp"
+#include "skeleton.hpp"
+
+namespace tour {
+
+using namespace eng;
+
+namespace {
+
+// The box a scroll view shows, in content coordinates.
+Bounds viewBox(const ScrollView& sv) {
+  auto box = sv.localBox();
+  Bounds b;
+  sv.localToContent(box.xMin, box.yMin, b.xMin, b.yMin);
+  sv.localToContent(box.xMax, box.yMax, b.xMax, b.yMax);
+  return b;
+}
+
+ScrollView* scrollViewOf(const Object& o) {
+  for (Group* p = o.parent(); p; p = p->parent())
+    if (p->kind() == Kind::ScrollView) return static_cast<ScrollView*>(p);
+  return nullptr;
+}
+
+std::shared_ptr<Text> findText(const ObjectPtr& root, const std::string& text) {
+  std::shared_ptr<Text> found;  // the front-most one
+  forEachObject(
+      root,
+      [&](const ObjectPtr& o) {
+        if (o->kind() == Kind::Text && static_cast<Text&>(*o).text() == text)
+          found = std::static_pointer_cast<Text>(o);
+      },
+      true);
+  return found;
+}
+
+}  // namespace
+
+// --- Visit ---------------------------------------------------------------------------
+
+void Visit::set(std::initializer_list<std::pair<const char*, Json>> values) {
+  for (auto& [k, v] : values) rt().scenes().setVariable(k, v);
+}
+
+void Visit::go(const std::string& scene) {
+  app::gotoScene(scene);
+  st_.backend->advance(100);  // a few pages fill in after a short timer
+}
+
+ObjectPtr Visit::view() const { return st_.rt().scenes().currentScene()->view; }
+
+void Visit::type(const std::vector<std::string>& texts) {
+  auto fields = objectsOfKind<TextField>(view(), Kind::TextField);
+  for (size_t i = 0; i < texts.size() && i < fields.size(); ++i)
+    if (!texts[i].empty()) fields[i]->userInput(texts[i]);
+  frames();
+}
+
+bool Visit::tap(const ObjectPtr& o) {
+  if (!o) return false;
+  if (auto* sv = scrollViewOf(*o)) {
+    auto box = viewBox(*sv);
+    double bottom = box.yMax;
+    if (auto bar = app::bottomBarImage()) bottom = std::min(bottom, bar->contentBounds().yMin);
+    sv->setContentY(sv->contentY() + (box.yMin + bottom) / 2 - o->contentBounds().centerY());
+    frames(1);
+  }
+  auto b = o->contentBounds();
+  TouchEvent ev;
+  ev.x = b.centerX();
+  ev.y = b.centerY();
+  rt().dispatchTouch(ev);
+  ev.phase = TouchPhase::Ended;
+  rt().dispatchTouch(ev);
+  st_.backend->advance(100);
+  return true;
+}
+
+bool Visit::tapText(const std::string& text) { return tap(findText(rt().stagePtr(), text)); }
+
+bool Visit::tapNamed(const std::string& debugName) {
+  ObjectPtr found;
+  forEachObject(rt().stagePtr(), [&](const ObjectPtr& o) {
+    if (!found && o->debugName == debugName) found = o;
+  }, true);
+  return tap(found);
+}
+
+void Visit::scroll(double dy) {
+  for (auto& sv : objectsOfKind<ScrollView>(view(), Kind::ScrollView)) sv->setContentY(sv->contentY() + dy);
+  frames();
+}
+
+void Visit::frames(int n) { st_.backend->frames(n); }
+
+// --- the check -----------------------------------------------------------------------
+
+namespace {
+
+struct Band {
+  double top, bottom, left, right;
+};
+
+struct Control {
+  ObjectPtr obj;
+  Bounds box;
+  bool frontOfBackdrop, frontOfBar;
+};
+
+std::string describe(const Control& c, const ObjectPtr& stage) {
+  std::ostringstream s;
+  const Object& o = *c.obj;
+  if (o.kind() == Kind::TextField) s << "field";
+  else if (o.kind() == Kind::Image) s << static_cast<const Image&>(o).path;
+  else s << (o.debugName.empty() ? "control" : o.debugName);
+  // The label over it, when there is one.
+  forEachObject(stage, [&](const ObjectPtr& t) {
+    if (t->kind() != Kind::Text) return;
+    auto tb = t->contentBounds();
+    if (tb.centerX() > c.box.xMin && tb.centerX() < c.box.xMax && tb.centerY() > c.box.yMin &&
+        tb.centerY() < c.box.yMax)
+      s << " \"" << static_cast<const Text&>(*t).text() << "\"";
+  }, true);
+  s << " at y " << c.box.yMin << " to " << c.box.yMax << ", x " << c.box.xMin << " to " << c.box.xMax;
+  return s.str();
+}
+
+}  // namespace
+
+std::vector<std::string> unreachableControls(Runtime& rt) {
+  const auto& m = rt.metrics();
+  const Band screen{m.originY, m.contentHeight - m.originY, m.originX, m.contentWidth - m.originX};
+  auto* scene = rt.scenes().currentScene();
+  ObjectPtr view = scene ? scene->view : nullptr;
+  auto barImage = app::bottomBarImage();
+  Object* barGroup = barImage && barImage->visibleOnStage() ? barImage->parent() : nullptr;
+
+  Band band = screen;
+  if (view) {
+    forEachObject(view, [&](const ObjectPtr& o) {
+      if (o->debugName == "header" && o->isGroup() && static_cast<Group&>(*o).numChildren() > 0)
+        band.top = static_cast<Group&>(*o).child(0)->contentBounds().yMax;
+    }, true);
+  }
+  if (barGroup) band.bottom = barImage->contentBounds().yMin;
+
+  // What lies in front of the bar (a wheel rising from the screen's bottom) may reach the screen's bottom.
+  bool frontOfBar = false;
+  auto inView = [&](const Object& o) {
+    for (const Object* p = &o; p; p = p->parent())
+      if (p == view.get()) return true;
+    return false;
+  };
+
+  // Back to front; a backdrop that takes every touch covers what lies behind it.
+  std::vector<Control> controls;
+  bool frontOfBackdrop = false;
+  std::function<void(const ObjectPtr&)> visit = [&](const ObjectPtr& o) {
+    if (o.get() == barGroup) {
+      frontOfBar = true;
+      return;
+    }
+    if (o->debugName == "header") return;
+    bool takesTouch = o->touch && (o->isVisible && o->alpha > 0 ? true : o->isHitTestable);
+    if (o->isGroup()) {
+      if (!o->isVisible) return;
+      if (o->kind() != Kind::ScrollView && o->touch) {  // a button made of an image in a touch area
+        auto& g = static_cast<Group&>(*o);
+        if (g.numChildren() > 0) controls.push_back({o, g.child(0)->contentBounds(), frontOfBackdrop, frontOfBar});
+        return;
+      }
+      for (auto& c : static_cast<Group&>(*o).children()) visit(c);
+      return;
+    }
+    auto b = o->contentBounds();
+    if (o->kind() == Kind::TextField) {
+      // A field the page hides while it stands outside the band still counts.
+      controls.push_back({o, b, frontOfBackdrop, frontOfBar});
+      return;
+    }
+    if (!takesTouch) return;
+    bool coversScreen = b.width() >= 0.8 * (screen.right - screen.left) && b.height() >= 0.8 * (screen.bottom - screen.top);
+    if (coversScreen) {  // a page background or a backdrop
+      controls.clear();
+      frontOfBackdrop = !inView(*o);
+      return;
+    }
+    controls.push_back({o, b, frontOfBackdrop, frontOfBar});
+  };
+  visit(rt.stagePtr());
+
+  constexpr double eps = 0.01;
+  std::vector<std::string> out;
+  for (auto& c : controls) {
+    Band in = c.frontOfBackdrop ? screen : band;
+    if (c.frontOfBar) in.bottom = screen.bottom;
+    const Bounds& b = c.box;
+    bool ok = b.xMin >= in.left - eps && b.xMax <= in.right + eps;
+    auto* sv = scrollViewOf(*c.obj);
+    if (sv && !sv->isLocked() && !sv->verticalScrollDisabled()) {
+      auto box = viewBox(*sv);
+      double top = std::max(in.top, box.yMin), bottom = std::min(in.bottom, box.yMax);
+      double cur = sv->contentY();
+      double lo = std::max(top - b.yMin, sv->minContentY() - cur);
+      double hi = std::min(bottom - b.yMax, -cur);
+      ok = ok && lo <= hi + eps;
+    } else {
+      ok = ok && b.yMin >= in.top - eps && b.yMax <= in.bottom + eps;
+    }
+    if (!ok) out.push_back(describe(c, rt.stagePtr()));
+  }
+  return out;
+}
+
+// --- the stops -------------------------------------------------------------------------
+
+namespace {
+
+void padInputs(Visit& v, const char* auxSpan) {
+  v.set({{"groundBearingPressure", 200.0}, {"loaderCraneData", 164.808}, {"padcalc3f1", "6"},
+         {"padcalc3f2", auxSpan}, {"padcalc3f3", "2.5"}, {"padcalc3f4", "0.5"},
+         {"establishingForces", Json::array({6, 4, 1.99, 0.5})}, {"padcalc4f1", "329.62"}});
+}
+
+void safetyAnswers(Visit& v, const char* manufacture, const char* installation, const char* reinstallation) {
+  v.set({{"yearOfManufacture", manufacture}, {"yearOfInstallation", installation},
+         {"isReinstallation", reinstallation}});
+}
+
+// A stop that shows the scene after storing values and typing into its fields.
+Stop page(std::string name, std::string scene, std::vector<std::string> typed = {},
+          std::function<void(Visit&)> before = {}, std::function<void(Visit&)> after = {}) {
+  return {std::move(name), scene, [scene, typed, before, after](Visit& v) {
+            if (before) before(v);
+            v.go(scene);
+            v.type(typed);
+            if (after) after(v);
+          }};
+}
+
+Stop toolInfo(int index) {
+  return page("tool-info-" + std::to_string(index), "toolsInfoScene", {},
+              [index](Visit& v) { v.set({{"toolsInfoScene", index}}); });
+}
+
+Stop toolInstructions(int index) {
+  return page("tool-instructions-" + std::to_string(index), "toolsInstructionsScene", {},
+              [index](Visit& v) { v.set({{"toolsInfoScene", index}}); });
+}
+
+}  // namespace
+
+const std::vector<Stop>& screenTour() {
+  static const std::vector<Stop> stops = [] {
+    std::vector<Stop> s = {
+        page("home", "homeScene"),
+        page("settings", "settingsScene"),
+        page("lost-password", "lostPasswordScene", {"member1"}),
+        {"login-member", "homeScene", [](Visit& v) {
+           v.go("homeScene");
+           app::loginPopup();
+           v.frames();
+         }},
+        {"login-instructor", "settingsScene", [](Visit& v) {
+           v.go("settingsScene");
+           app::loginPopup(true);
+           v.frames();
+         }},
+        page("tools", "toolsScene"),
+        page("tools-lift", "toolsSelectedScene", {},
+             [](Visit& v) { v.set({{"toolsSelectedScene", {{"category", "lift"}, {"title", "Lift Planning"}}}}); }),
+        page("tools-exam", "toolsSelectedScene", {},
+             [](Visit& v) { v.set({{"toolsSelectedScene", {{"category", "exam"}, {"title", "Examination"}}}}); }),
+        page("news", "newsScene"),
+        page("article", "articleScene"),
+        page("info", "infoScene"),
+        page("contact", "contactScene"),
+        page("training", "trainingScene"),
+        page("training-in-depth", "CoursesPages.trainingCoursesInDepthPages"),
+        page("why-join", "AboutPages.whyJoinSubMenu"),
+        page("oskratv", "oskratvScene"),
+        page("preop-videos", "oskraPreOperationalChecksScene"),
+        // The pad size calculator, its last page with and without the auxiliary stabiliser.
+        page("pad-1", "ToolsPages.PadSize.padSizeCalc1", {"200", "10"}),
+        page("pad-2", "ToolsPages.PadSize.padSizeCalc2", {"10", "1000", "1", "2000"}),
+        page("pad-3", "ToolsPages.PadSize.padSizeCalc3", {"6", "4", "2.5", "0.5"}),
+        page("pad-4", "ToolsPages.PadSize.padSizeCalc4", {}, [](Visit& v) { padInputs(v, "4"); }),
+        page("pad-6", "ToolsPages.PadSize.padSizeCalc6", {}, [](Visit& v) { padInputs(v, "4"); }),
+        page("pad-5", "ToolsPages.PadSize.padSizeCalc5", {}, [](Visit& v) { padInputs(v, "4"); }),
+        page("pad-5-noaux", "ToolsPages.PadSize.padSizeCalc5", {}, [](Visit& v) { padInputs(v, "0"); }),
+        // Lift plan preparation: both questionnaires to their results.
+        page("lift-start", "ToolsPages.LiftPlan.liftFirstChoice"),
+        page("lift-contract-q1", "ToolsPages.LiftPlan.liftContractLiftQuestions"),
+        page("lift-site-q2", "ToolsPages.LiftPlan.liftSiteVisitQuestions", {}, {},
+             [](Visit& v) { v.tapText("Yes"); }),
+        page("lift-contract-result-1", "ToolsPages.LiftPlan.liftContractLiftResult", {},
+             [](Visit& v) { v.set({{"contractLiftResult", 1}}); }),
+        page("lift-contract-result-2", "ToolsPages.LiftPlan.liftContractLiftResult", {},
+             [](Visit& v) { v.set({{"contractLiftResult", 2}}); }),
+        page("lift-site-result-1", "ToolsPages.LiftPlan.liftSiteVisitResult", {},
+             [](Visit& v) { v.set({{"siteVisitResult", 1}}); }),
+        page("lift-site-result-2", "ToolsPages.LiftPlan.liftSiteVisitResult", {},
+             [](Visit& v) { v.set({{"siteVisitResult", 2}}); }),
+        // Sail and wind.
+        page("sail-1", "ToolsPages.SailWind.sailWind1"),
+        page("sail-2", "ToolsPages.SailWind.sailWind2", {"2", "4", "12.5"}),
+        page("sail-3", "ToolsPages.SailWind.sailWind3", {}, [](Visit& v) {
+          v.set({{"sailWind1", 2.0}, {"sailWind2", 2.0}, {"sailWind3", 4.0}, {"sailWind4", 12.5}});
+        }),
+        page("sail-4", "ToolsPages.SailWind.sailWind4", {"10", "25"}),
+        // Ready reckoner with its results; the sling selector to step 4.
+        page("reckoner", "ToolsPages.ReadyReckoner.readyReckonerCalc", {"10", "6"}, {},
+             [](Visit& v) { v.tapText("Submit"); }),
+        page("sling-1", "ToolsPages.SlingerSelector.slingerSelector1", {"3", "4"}),
+        page("sling-2", "ToolsPages.SlingerSelector.slingerSelector2", {},
+             [](Visit& v) { v.set({{"slingerValue1", 5.0}}); }),
+        page("sling-3", "ToolsPages.SlingerSelector.slingerSelector3", {"10"},
+             [](Visit& v) { v.set({{"slingerValue1", 5.0}, {"slingerValue5", 7.07}}); }),
+        page("sling-4", "ToolsPages.SlingerSelector.slingerSelector4", {"10"}),
+        // The examination tools.
+        page("testload-1", "ToolsPages.TestLoad.testLoad1", {"1234.5"}),
+        page("testload-2", "ToolsPages.TestLoad.testLoad2", {"30", "12.5"},
+             [](Visit& v) { v.set({{"testLoadB", 1100.0}, {"testLoadC", 1250.0}}); }),
+        page("stability", "ToolsPages.StabilityTest.stabilityTest1", {"1000", "500"}),
+        page("calibration-1", "ToolsPages.CalibrationCheck.calibrationCheck1", {"1000", "10", "8.5", "9"}),
+        page("calibration-2", "ToolsPages.CalibrationCheck.calibrationCheck2", {}, [](Visit& v) {
+          v.set({{"ratedCapacity", 1000.0}, {"testLoadRequired", 1100.0}, {"maximumHydraulicRadius", 10.0},
+                 {"warningRadius90", 8.5}, {"warningRadius100", 9.0}});
+        }),
+        page("sinkrate-1", "ToolsPages.SinkRate.sinkRate1", {"10", "1500"}),
+        page("sinkrate-1-wheel", "ToolsPages.SinkRate.sinkRate1", {"10", "1500"}, {},
+             [](Visit& v) { v.tapNamed("selectorField"); }),
+        page("sinkrate-2", "ToolsPages.SinkRate.sinkRate2", {}, [](Visit& v) {
+          v.set({{"hydraulicRadius", 11.99}, {"ratedCapacity", 1500.0}, {"timberHandling", 0}});
+        }),
+        page("safety-form", "ToolsPages.SafetySystemsCheck.safetySystemsCheck", {"1994", "2020"}),
+        page("safety-form-wheel", "ToolsPages.SafetySystemsCheck.safetySystemsCheck", {"1994", "2020"}, {},
+             [](Visit& v) { v.tapNamed("selectorField"); }),
+        page("safety-comments", "ToolsPages.SafetySystemsCheck.safetySystemsCheckReinstallation", {},
+             [](Visit& v) { safetyAnswers(v, "1994", "2020", "Yes"); }),
+        page("safety-result-reinstallation", "ToolsPages.SafetySystemsCheck.safetySystemsCheckResult", {},
+             [](Visit& v) { safetyAnswers(v, "1994", "2020", "Yes"); }),
+        page("safety-result-2010", "ToolsPages.SafetySystemsCheck.safetySystemsCheckResult", {},
+             [](Visit& v) { safetyAnswers(v, "", "2010", "No"); }),
+        page("safety-result-none", "ToolsPages.SafetySystemsCheck.safetySystemsCheckResult", {},
+             [](Visit& v) { safetyAnswers(v, "", "-1", "No"); }),
+        page("preop", "ToolsPages.PreopCheck.preopCheck1", {"A. Driver", "AB12 CDE", "Type 16"}),
+    };
+    for (int i = 1; i <= 11; ++i) s.push_back(toolInfo(i));
+    for (int i : {1, 3, 5, 10}) s.push_back(toolInstructions(i));
+    return s;
+  }();
+  return stops;
+}
+
+}  // namespace tour

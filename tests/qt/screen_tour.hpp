@@ -1,0 +1,62 @@
+// A tour of every registered screen, each filled in the way a user reaches
+// the state where its last buttons appear, on the Qt backend at any screen
+// shape. The reachability check and the picture writer both walk it.
+//
+// A new screen joins by adding a stop to screenTour() in screen_tour.cpp.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/display.hpp"
+#include "engine/core/runtime.hpp"
+#include "engine/core/scene.hpp"
+#include "qt_fixture.hpp"
+
+namespace tour {
+
+struct Shape {
+  const char* name;
+  int width, height;  // device pixels
+};
+
+// Where the controls of one stop stand, and drives the stop like a user.
+class Visit {
+ public:
+  Visit(qt_testing::QtStage& st) : st_(st) {}
+  eng::Runtime& rt() { return st_.rt(); }
+  void set(std::initializer_list<std::pair<const char*, eng::Json>> values);
+  void go(const std::string& scene);
+  // Types each text into the field of the same index of the screen ("" skips one).
+  void type(const std::vector<std::string>& texts);
+  // Scrolls the object into the band, then taps its centre. False when not found.
+  bool tap(const eng::ObjectPtr& o);
+  bool tapText(const std::string& text);
+  bool tapNamed(const std::string& debugName);
+  // Scrolls every scroll view of the screen by dy points (up when negative).
+  void scroll(double dy);
+  void frames(int n = 2);
+  eng::ObjectPtr view() const;
+
+ private:
+  qt_testing::QtStage& st_;
+};
+
+struct Stop {
+  std::string name;   // the picture's name
+  std::string scene;  // the registered scene it shows
+  std::function<void(Visit&)> reach;  // from the home screen to the state to check
+};
+
+const std::vector<Stop>& screenTour();
+
+// Every button, tile and field a user needs on the stage that cannot be
+// brought fully into the band between the header and the bar's top (or, in
+// front of a backdrop that takes every touch, the visible screen): lies
+// outside it where nothing scrolls, or outside the range of its scroll view.
+// One line per control.
+std::vector<std::string> unreachableControls(eng::Runtime& rt);
+
+}  // namespace tour
