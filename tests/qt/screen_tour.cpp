@@ -289,6 +289,8 @@ const std::vector<Stop>& screenTour() {
         page("why-join", "AboutPages.whyJoinSubMenu"),
         page("oskratv", "oskratvScene"),
         page("preop-videos", "oskraPreOperationalChecksScene"),
+        page("about", "aboutOSKRAScene"),
+        page("faqs", "faqsScene"),
         // The pad size calculator, its last page with and without the auxiliary stabiliser.
         page("pad-1", "ToolsPages.PadSize.padSizeCalc1", {"200", "10"}),
         page("pad-2", "ToolsPages.PadSize.padSizeCalc2", {"10", "1000", "1", "2000"}),
