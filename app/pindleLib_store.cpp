@@ -222,6 +222,7 @@ void setSecret(const char* entry, const std::optional<std::string>& value) {
 
 }  // namespace
 
+std::vector<std::string> secretEntries() { return {kTokenEntry, kPasswordEntry}; }
 std::optional<std::string> getSavedPassword() { return getSecret(kPasswordEntry); }
 void setSavedPassword(const std::optional<std::string>& password) { setSecret(kPasswordEntry, password); }
 std::optional<std::string> getSavedToken() { return getSecret(kTokenEntry); }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -21,6 +22,8 @@ Json getSaveValue(const std::string& key);
 // now. With write the whole table is written to the file at once.
 Json setSaveValue(const std::string& key, const Json& value, bool write = false);
 
+// The credential store's entries the app uses (a desktop store reads them early).
+std::vector<std::string> secretEntries();
 std::optional<std::string> getSavedPassword();
 void setSavedPassword(const std::optional<std::string>& password);  // nullopt removes it
 std::optional<std::string> getSavedToken();

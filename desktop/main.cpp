@@ -10,6 +10,7 @@
 
 #include "app/app.hpp"
 #include "app/globals.hpp"
+#include "app/pindleLib_store.hpp"
 #include "app/settings.hpp"
 #include "engine/qt/backend.hpp"
 #include "engine/qt/window.hpp"
@@ -19,18 +20,23 @@ namespace {
 // Long enough for the splash, the home screen and the bar's slide-in.
 constexpr int kSnapshotDelayMs = 2500;
 
-bool wantsSnapshot(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], "--snapshot") == 0 || std::strncmp(argv[i], "--snapshot=", 11) == 0) return true;
+// A picture and the help need no screen.
+bool needsNoScreen(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const char* a = argv[i];
+    if (std::strcmp(a, "--snapshot") == 0 || std::strncmp(a, "--snapshot=", 11) == 0) return true;
+    for (const char* o : {"-h", "--help", "-?", "--help-all"})
+      if (std::strcmp(a, o) == 0) return true;
+  }
   return false;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A picture needs no screen: without a display, draw offscreen.
+  // Without a display, what needs no screen runs offscreen.
   bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
-  if (wantsSnapshot(argc, argv) && noDisplay && !std::getenv("QT_QPA_PLATFORM"))
+  if (needsNoScreen(argc, argv) && noDisplay && !std::getenv("QT_QPA_PLATFORM"))
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
   // The web view module, loaded later, shares its GL contexts with the app's.
@@ -61,6 +67,7 @@ int main(int argc, char** argv) {
   opt.device.pixelWidth = w * dpr;
   opt.device.pixelHeight = h * dpr;
   if (cli.isSet(documents)) opt.documentsDir = cli.value(documents).toStdString();
+  opt.secrets = pindleLib::secretEntries();
 
   eng::qt::QtBackend backend(opt);
   eng::qt::StageWindow window(backend);

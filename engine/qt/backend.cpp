@@ -25,6 +25,8 @@ QtBackend::QtBackend(QtOptions opt) {
     if (o && o->kind() == Kind::WebView) webViews_->attach(std::static_pointer_cast<WebView>(o));
   };
 
+  credentials_ = std::make_unique<KeychainCredentials>(opt.keyring ? opt.keyring : platformKeyring(), opt.secrets);
+
   Services s;
   s.device = opt.device;
   s.text = text_.get();
@@ -33,7 +35,7 @@ QtBackend::QtBackend(QtOptions opt) {
   s.http = http_.get();
   s.alerts = alerts_.get();
   s.system = &system_;
-  s.credentials = &credentials_;
+  s.credentials = credentials_.get();
   s.clock = &clock_;
   s.natives = fields_.get();
   rt_ = std::make_unique<Runtime>(s);

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/runtime.hpp"
 #include "engine/qt/fonts.hpp"
@@ -27,6 +28,10 @@ struct QtOptions {
   std::string documentsDir;  // empty: the program's data folder
   std::string resourceDir;   // empty: $OSKRA_ASSETS or the built assets
   bool echoConsole = true;   // console lines also go to stdout
+  // The keyring behind the credential store: null for the platform's own.
+  std::shared_ptr<Keyring> keyring;
+  // Secrets read from the keyring at once, off the event thread.
+  std::vector<std::string> secrets;
 };
 
 class QtBackend {
@@ -45,7 +50,7 @@ class QtBackend {
   QtAlerts& alerts() { return *alerts_; }
   QtFields& fields() { return *fields_; }
   QtWebViews& webViews() { return *webViews_; }
-  KeychainCredentials& credentials() { return credentials_; }
+  KeychainCredentials& credentials() { return *credentials_; }
 
   // Screen size in device pixels: the device record and the runtime's metrics follow.
   void setPixelSize(double width, double height);
@@ -73,7 +78,7 @@ class QtBackend {
   QtClock clock_;
   std::unique_ptr<QtAlerts> alerts_;
   std::unique_ptr<QtHttp> http_;
-  KeychainCredentials credentials_;
+  std::unique_ptr<KeychainCredentials> credentials_;
   std::unique_ptr<QtFields> fields_;
   std::unique_ptr<QtWebViews> webViews_;
   std::unique_ptr<Runtime> rt_;

@@ -171,10 +171,12 @@ TEST(QtKeychain, FallsBackToMemoryWhenNoKeyringAnswersAndWritesNoFile) {
   qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/oskra-test-bus");
   qunsetenv("OSKRA_CREDENTIALS");
   {
-    qt::KeychainCredentials store("OSKRA-test");
+    qt::KeychainCredentials store(qt::platformKeyring("OSKRA-test"), {"savedPassword"});
+    store.settle();
     EXPECT_EQ(store.get("savedPassword"), std::nullopt);
     store.set("savedPassword", "s3cret-Value");
     store.set("cyperToken", "tok3n");
+    store.settle();
     EXPECT_FALSE(store.usesKeyring());
     EXPECT_EQ(store.get("savedPassword"), "s3cret-Value");
     store.set("cyperToken", std::nullopt);

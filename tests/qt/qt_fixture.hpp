@@ -33,8 +33,11 @@ inline int darkPixels(const QImage& img, const QRect& r) {
 }
 
 struct QtStage {
-  explicit QtStage(double pixelW = 272, double pixelH = 408, bool simulator = true) {
+  explicit QtStage(double pixelW = 272, double pixelH = 408, bool simulator = true,
+                   std::shared_ptr<eng::qt::Keyring> keyring = nullptr, std::vector<std::string> secrets = {}) {
     eng::qt::QtOptions o;
+    o.keyring = std::move(keyring);
+    o.secrets = std::move(secrets);
     o.documentsDir = docs.path().toStdString();
     o.echoConsole = false;
     o.device.simulator = simulator;
