@@ -99,8 +99,9 @@ struct Renderer::Painting {
   void leave(Object&) { p.restore(); }
 };
 
-void Renderer::paint(QPainter& p, Object& root, const Viewport& vp, double pixelsPerPoint) {
+void Renderer::paint(QPainter& p, Object& root, const Viewport& vp, double pixelsPerPoint, bool nativeFields) {
   pixelsPerPoint_ = pixelsPerPoint;
+  nativeFields_ = nativeFields;
   lookedAt_.clear();
   for (auto& m : documents_) m.clear();
   p.save();
@@ -287,7 +288,8 @@ void Renderer::drawField(QPainter& p, Object& o) {
     p.fillRect(box, QColor(250, 250, 250));
     return;
   }
-  // Until the real widgets come: a white box with the field's text.
+  // Pictures have no widgets: a white box with the field's text.
+  if (nativeFields_) return;
   auto& f = static_cast<TextField&>(o);
   if (f.hasBackground) {
     p.setPen(QPen(QColor(170, 170, 170), 0.5));

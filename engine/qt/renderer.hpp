@@ -37,7 +37,8 @@ class Renderer {
 
   // Draws the tree into the painter's current coordinates, which are target
   // pixels. pixelsPerPoint picks the image variants (device pixels per point).
-  void paint(QPainter& p, Object& root, const Viewport& vp, double pixelsPerPoint);
+  // With nativeFields the real widgets show the text fields, so their boxes are not drawn.
+  void paint(QPainter& p, Object& root, const Viewport& vp, double pixelsPerPoint, bool nativeFields = false);
   // The tree as a picture of pw x ph pixels, the content area letterboxed.
   QImage render(Object& root, double contentW, double contentH, int pw, int ph,
                 QColor background = Qt::black);
@@ -68,6 +69,7 @@ class Renderer {
   Files* files_;
   Log log_;
   double pixelsPerPoint_ = 1;
+  bool nativeFields_ = false;
   std::unordered_map<std::string, Decoded> images_;
   std::unordered_map<std::string, QImage> tints_;
   std::unordered_map<std::string, QImage> scaled_;  // tinted pictures at their drawn size

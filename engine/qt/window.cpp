@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/visible.hpp"
@@ -65,8 +66,8 @@ StageWindow::StageWindow(QtBackend& backend, QWidget* parent) : QWidget(parent),
   backend_.fields().setHost(this);
   backend_.webViews().setHost(this);
   timer_.setTimerType(Qt::PreciseTimer);
-  timer_.setInterval(1000 / 60);
-  connect(&timer_, &QTimer::timeout, this, [this] { backend_.runtime().frame(base_ + clock_.nsecsElapsed() / 1e6); });
+  timer_.setSingleShot(true);
+  connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
 }
 
 StageWindow::~StageWindow() {
@@ -89,7 +90,20 @@ void StageWindow::start() {
   // The runtime's clock may already have run (virtual frames): go on from there.
   base_ = backend_.runtime().now();
   clock_.start();
-  timer_.start();
+  frameNo_ = 0;
+  timer_.start(frameWait(0, frameNo_));
+}
+
+int frameWait(double elapsedMs, long& frameNo) {
+  constexpr double kFrameMs = 1000.0 / 60.0;
+  ++frameNo;
+  if (frameNo * kFrameMs < elapsedMs) frameNo = static_cast<long>(elapsedMs / kFrameMs) + 1;
+  return static_cast<int>(std::max(0L, std::lround(frameNo * kFrameMs - elapsedMs)));
+}
+
+void StageWindow::tick() {
+  backend_.runtime().frame(base_ + clock_.nsecsElapsed() / 1e6);
+  timer_.start(frameWait(clock_.nsecsElapsed() / 1e6, frameNo_));
 }
 
 void StageWindow::toContent(double wx, double wy, double& cx, double& cy) const {
@@ -103,7 +117,7 @@ void StageWindow::paintEvent(QPaintEvent*) {
   p.fillRect(rect(), Qt::black);
   const auto& m = backend_.runtime().metrics();
   Viewport vp = Viewport::fit(m.contentWidth, m.contentHeight, width(), height());
-  backend_.renderer().paint(p, backend_.runtime().stage(), vp, vp.scale * devicePixelRatioF());
+  backend_.renderer().paint(p, backend_.runtime().stage(), vp, vp.scale * devicePixelRatioF(), /*nativeFields=*/true);
   if (backend_.system().activity()) drawActivity(p);
 }
 

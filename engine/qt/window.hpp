@@ -15,6 +15,12 @@ namespace eng::qt {
 // empty for keys the app has no name for.
 std::string keyName(int qtKey);
 
+// Milliseconds from elapsedMs (since the clock started) to the deadline of
+// the next frame, frame n + 1 standing n + 1 sixtieths of a second after the
+// start; a late frame moves n on to the next deadline ahead, so frames keep
+// 60 a second on average whatever the timer's whole-millisecond steps.
+int frameWait(double elapsedMs, long& frameNo);
+
 class StageWindow : public QWidget {
  public:
   explicit StageWindow(QtBackend& backend, QWidget* parent = nullptr);
@@ -40,6 +46,7 @@ class StageWindow : public QWidget {
   void touch(TouchPhase phase, double wx, double wy);
   void key(QKeyEvent* e, KeyPhase phase);
   void drawActivity(QPainter& p);
+  void tick();
   // Places the native fields over the canvas as the stage stands now.
   void syncFields();
 
@@ -49,6 +56,7 @@ class StageWindow : public QWidget {
   double base_ = 0;
   uint64_t shown_ = 0;  // digest of the picture last asked for
   int paints_ = 0;
+  long frameNo_ = 0;
   bool pressed_ = false;
   double startX_ = 0, startY_ = 0;
 };

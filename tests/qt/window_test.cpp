@@ -1,4 +1,5 @@
 // The desktop window's input and metrics, and the Qt services around it.
+#include <QLineEdit>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
@@ -71,14 +72,21 @@ TEST(QtWindow, ResizesSetMetricsAndInputArrivesInContentCoordinates) {
   EXPECT_EQ(keys[0].phase, KeyPhase::Down);
 }
 
-TEST(QtWindow, PaintsTheLetterboxedStageAndTheBusyMark) {
-  QtStage st;
+namespace {
+// Content 272 x 408 with a red rectangle in its middle.
+void redSquareStage(QtStage& st, double w, double h) {
   st.rt().configureContent(272, 408);
-  auto r = std::make_shared<RectObj>(20, 20);
+  auto r = std::make_shared<RectObj>(w, h);
   r->x = 136;
   r->y = 204;
   r->fill = {1, 0, 0, 1};
   st.stage().insert(r);
+}
+}  // namespace
+
+TEST(QtWindow, PaintsTheLetterboxedStageAndTheBusyMark) {
+  QtStage st;
+  redSquareStage(st, 20, 20);
   qt::StageWindow w(*st.backend);
   w.resize(544, 900);
   w.show();
@@ -96,6 +104,35 @@ TEST(QtWindow, PaintsTheLetterboxedStageAndTheBusyMark) {
   EXPECT_EQ(corner(idle), 0);
   st.backend->services().system->setActivityIndicator(true);
   EXPECT_GT(corner(w.grab().toImage()), 10);
+}
+
+TEST(QtWindow, FramesKeepSixtyASecondAndFieldBoxesAreLeftToTheWidgets) {
+  // The timer waits whole milliseconds; the deadlines keep the rate.
+  long n = 0;
+  double t = 0;
+  for (int i = 0; i < 600; ++i) t += qt::frameWait(t, n);
+  EXPECT_NEAR(t, 10000, 1);
+  // A late frame skips to the next deadline ahead.
+  n = 0;
+  EXPECT_EQ(qt::frameWait(40, n), 10);
+  EXPECT_EQ(n, 3);
+
+  // Under a field's widget the window paints no box of its own (it would show
+  // at the widget's edges): with the widget hidden, the red below shows.
+  QtStage st;
+  redSquareStage(st, 200, 100);
+  qt::StageWindow w(*st.backend);
+  w.resize(544, 816);
+  TextField::make(&st.stage(), 136, 204, 120, 30);
+  w.show();
+  st.backend->frames(2);
+  auto* edit = w.findChild<QLineEdit*>();
+  ASSERT_TRUE(edit);
+  edit->hide();
+  QImage shown = w.grab().toImage();
+  EXPECT_TRUE(qt_testing::near(shown, 272, 408, QColor(255, 0, 0)));
+  // A picture of the stage has no widgets and draws the box.
+  EXPECT_TRUE(qt_testing::near(st.backend->renderStage(544, 816), 272, 408, QColor(255, 255, 255)));
 }
 
 TEST(QtServices, AlertsReportThePressedButtonOnTheNextFrame) {
