@@ -1,4 +1,5 @@
 // Arithmetic of the lift-planning tools, by tables of cases.
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -135,6 +136,23 @@ TEST(ReadyReckonerMath, ClassTenAcrossTheBands) {
                {80, 6, "428.66"},   {0, 3, "0.00"},      {10, 0, "\u2014"}, {0, 0, "\u2014"}};
   for (auto& c : cases)
     EXPECT_EQ(formatTwoDecimals(readyReckoner::stabiliserLoad(c.C, c.s)), c.shown) << c.C << " " << c.s;
+}
+
+// Each product and sum rounded on its own, in the order written: a fused
+// multiply-add skips a rounding and changes these last digits.
+TEST(ToolMath, EveryStepRoundsOnItsOwn) {
+  struct Case {
+    std::function<double()> value;
+    std::string shown, fusedShows;
+  } cases[] = {
+      {[] { return readyReckoner::stabiliserLoad(7, 5); }, "42.34", "42.35"},
+      {[] { return readyReckoner::stabiliserLoad(14, 5); }, "84.69", "84.70"},
+      {[] { return readyReckoner::stabiliserLoad(14, 2.5); }, "155.05", "155.04"},
+      {[] { return slinger::baseline(0.1, 0.105); }, "0.15", "0.14"},
+      {[] { return slinger::baseline(0.315, 0.42); }, "0.53", "0.52"},
+      {[] { return slinger::hookHeight(0.05, 0.05); }, "0.00", "\u2014"},
+  };
+  for (auto& c : cases) EXPECT_EQ(formatTwoDecimals(c.value()), c.shown) << "a fused build shows " << c.fusedShows;
 }
 
 TEST(SlingerMath, LengthsAnglesAndCapacities) {
