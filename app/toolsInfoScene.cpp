@@ -61,6 +61,7 @@ class ToolsInfoScene : public Screen {
       pindleLib::TileStyle style;
       style.twoLine = false;
       style.oneLineWrap = 160;
+      style.iconSide = 77;  // one-line lists
       // The tile builder stacks from the top; move the tile under the description.
       auto tile = pindleLib::buildMenuTiles(sv, {row}, style).at(0);
       double dy = below + 10;

@@ -15,17 +15,9 @@ const tour::Shape kShapes[] = {
     {"360x720", 360, 720},   {"390x844", 390, 844}, {"1080x2340", 1080, 2340}, {"768x1024", 768, 1024},
 };
 
-// Removes what a stop opened over the screen, so the next stop starts clean.
-void closeOverlays(eng::Runtime& rt) {
-  auto kids = rt.stage().children();
-  for (auto& k : kids)
-    if (k->debugName == "loginPopup") k->removeSelf();
-}
-
 }  // namespace
 
 TEST(Reachability, EveryRegisteredSceneIsOnTheTour) {
-  qt_testing::QtStage st;
   std::set<std::string> toured;
   for (auto& s : tour::screenTour()) toured.insert(s.scene);
   for (auto& name : eng::SceneRegistry::instance().names()) EXPECT_TRUE(toured.count(name)) << name << " has no stop on the tour";
@@ -33,17 +25,9 @@ TEST(Reachability, EveryRegisteredSceneIsOnTheTour) {
 
 TEST(Reachability, EveryControlOfEveryScreenComesIntoTheBandAtEveryShape) {
   for (const auto& shape : kShapes) {
-    qt_testing::QtStage st(shape.width, shape.height, /*simulator=*/true);
-    app::App a(st.rt());
-    a.start();
-    st.backend->advance(1000);
-    tour::Visit v(st);
-    for (const auto& stop : tour::screenTour()) {
-      stop.reach(v);
-      v.frames();
+    tour::walk(shape, [&](const tour::Stop& stop, qt_testing::QtStage& st, tour::Visit&) {
       ASSERT_EQ(st.rt().scenes().currentName(), stop.scene) << stop.name;
       for (auto& miss : tour::unreachableControls(st.rt())) ADD_FAILURE() << shape.name << " " << stop.name << ": " << miss;
-      closeOverlays(st.rt());
-    }
+    });
   }
 }

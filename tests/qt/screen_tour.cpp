@@ -102,6 +102,22 @@ void Visit::scroll(double dy) {
 
 void Visit::frames(int n) { st_.backend->frames(n); }
 
+void walk(const Shape& shape, const std::function<void(const Stop&, qt_testing::QtStage&, Visit&)>& look) {
+  qt_testing::QtStage st(shape.width, shape.height, /*simulator=*/true);
+  app::App a(st.rt());
+  a.start();
+  st.backend->advance(1000);
+  Visit v(st);
+  for (const auto& stop : screenTour()) {
+    stop.reach(v);
+    v.frames();
+    look(stop, st, v);
+    auto kids = st.rt().stage().children();
+    for (auto& k : kids)
+      if (k->debugName == "loginPopup") k->removeSelf();
+  }
+}
+
 // --- the check -----------------------------------------------------------------------
 
 namespace {

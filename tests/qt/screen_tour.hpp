@@ -51,6 +51,9 @@ struct Stop {
 };
 
 const std::vector<Stop>& screenTour();
+// Starts the app at the shape and brings it to each stop in turn, where look
+// sees it; what a stop opened over the screen is closed before the next.
+void walk(const Shape& shape, const std::function<void(const Stop&, qt_testing::QtStage&, Visit&)>& look);
 
 // Every button, tile and field a user needs on the stage that cannot be
 // brought fully into the band between the header and the bar's top (or, in
