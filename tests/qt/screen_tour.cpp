@@ -180,6 +180,14 @@ std::vector<std::string> unreachableControls(Runtime& rt) {
   // Back to front; a backdrop that takes every touch covers what lies behind it.
   std::vector<Control> controls;
   bool frontOfBackdrop = false;
+  auto coversScreen = [&](const Bounds& b) {
+    return b.width() >= 0.8 * (screen.right - screen.left) && b.height() >= 0.8 * (screen.bottom - screen.top);
+  };
+  // A page background or a backdrop (a popup's, a loading cover) that takes every touch.
+  auto backdrop = [&](const Object& o) {
+    controls.clear();
+    frontOfBackdrop = !inView(o);
+  };
   std::function<void(const ObjectPtr&)> visit = [&](const ObjectPtr& o) {
     if (o.get() == barGroup) {
       frontOfBar = true;
@@ -191,7 +199,12 @@ std::vector<std::string> unreachableControls(Runtime& rt) {
       if (!o->isVisible) return;
       if (o->kind() != Kind::ScrollView && o->touch) {  // a button made of an image in a touch area
         auto& g = static_cast<Group&>(*o);
-        if (g.numChildren() > 0) controls.push_back({o, g.child(0)->contentBounds(), frontOfBackdrop, frontOfBar});
+        if (g.numChildren() == 0) return;
+        Bounds first = g.child(0)->contentBounds();
+        if (coversScreen(first))
+          backdrop(*o);
+        else
+          controls.push_back({o, first, frontOfBackdrop, frontOfBar});
         return;
       }
       for (auto& c : static_cast<Group&>(*o).children()) visit(c);
@@ -204,10 +217,8 @@ std::vector<std::string> unreachableControls(Runtime& rt) {
       return;
     }
     if (!takesTouch) return;
-    bool coversScreen = b.width() >= 0.8 * (screen.right - screen.left) && b.height() >= 0.8 * (screen.bottom - screen.top);
-    if (coversScreen) {  // a page background or a backdrop
-      controls.clear();
-      frontOfBackdrop = !inView(*o);
+    if (coversScreen(b)) {
+      backdrop(*o);
       return;
     }
     controls.push_back({o, b, frontOfBackdrop, frontOfBar});
@@ -307,6 +318,21 @@ const std::vector<Stop>& screenTour() {
         page("preop-videos", "oskraPreOperationalChecksScene"),
         page("about", "aboutOSKRAScene"),
         page("faqs", "faqsScene"),
+        page("member-area", "memberAreaScene"),
+        page("guidance", "guidanceScene"),
+        page("instructor-area", "instructorAreaScene"),
+        page("course-bookings", "courseBookingList"),
+        page("course-instructors", "courseInstructorsList"),
+        page("course-form", "courseEditAdd"),
+        page("member-directory", "memberDirectoryScene"),
+        page("member-list", "MemberDirectoryListScene"),
+        page("member-details", "MemberDetailsScene"),
+        page("member-search", "searchMemberAreaScene"),
+        page("member-search-list", "MemberSearchListScene"),
+        page("tp-list", "TPDirectoryListScene"),
+        page("tp-details", "TPDetailsScene"),
+        page("tp-search", "searchTPAreaScene"),
+        page("tp-search-result", "TPSearchResultScene"),
         // The pad size calculator, its last page with and without the auxiliary stabiliser.
         page("pad-1", "ToolsPages.PadSize.padSizeCalc1", {"200", "10"}),
         page("pad-2", "ToolsPages.PadSize.padSizeCalc2", {"10", "1000", "1", "2000"}),
