@@ -87,18 +87,33 @@ TextBlock layoutText(const QString& text, const QFont& font, double wrapWidth) {
   return b;
 }
 
-const TextBlock& TextLayouts::get(const std::string& text, const std::string& font, double size, double wrap) {
+uint64_t TextLayouts::hash(const std::string& text, const std::string& font, double size, double wrap) {
   uint64_t h = std::hash<std::string>{}(text);
   h = h * 31 + std::hash<std::string>{}(font);
   h = h * 31 + std::hash<double>{}(size);
-  h = h * 31 + std::hash<double>{}(wrap);
+  return h * 31 + std::hash<double>{}(wrap);
+}
+
+std::list<TextLayouts::Entry>::iterator TextLayouts::find(uint64_t h, const std::string& text, const std::string& font,
+                                                          double size, double wrap) const {
   auto [first, last] = index_.equal_range(h);
   for (auto it = first; it != last; ++it) {
     auto e = it->second;
-    if (e->size == size && e->wrap == wrap && e->text == text && e->font == font) {
-      order_.splice(order_.begin(), order_, e);
-      return e->block;
-    }
+    if (e->size == size && e->wrap == wrap && e->text == text && e->font == font) return e;
+  }
+  return order_.end();
+}
+
+bool TextLayouts::holds(const std::string& text, const std::string& font, double size, double wrap) const {
+  return find(hash(text, font, size, wrap), text, font, size, wrap) != order_.end();
+}
+
+const TextBlock& TextLayouts::get(const std::string& text, const std::string& font, double size, double wrap) {
+  uint64_t h = hash(text, font, size, wrap);
+  auto known = find(h, text, font, size, wrap);
+  if (known != order_.end()) {
+    order_.splice(order_.begin(), order_, known);
+    return known->block;
   }
   if (order_.size() >= capacity_ && !order_.empty()) {
     auto oldest = std::prev(order_.end());

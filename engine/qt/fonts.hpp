@@ -55,6 +55,7 @@ class TextLayouts {
   // The reference stays valid until the next call.
   const TextBlock& get(const std::string& text, const std::string& font, double size, double wrapWidth);
   size_t size() const { return order_.size(); }
+  bool holds(const std::string& text, const std::string& font, double size, double wrapWidth) const;
   void clear();
 
  private:
@@ -64,9 +65,12 @@ class TextLayouts {
     double size, wrap;
     TextBlock block;
   };
+  static uint64_t hash(const std::string& text, const std::string& font, double size, double wrap);
+  std::list<Entry>::iterator find(uint64_t h, const std::string& text, const std::string& font, double size,
+                                  double wrap) const;
   const FontRegistry& fonts_;
   size_t capacity_;
-  std::list<Entry> order_;  // most recently used first
+  mutable std::list<Entry> order_;  // most recently used first
   std::unordered_multimap<uint64_t, std::list<Entry>::iterator> index_;
 };
 

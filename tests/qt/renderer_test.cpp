@@ -270,6 +270,28 @@ TEST(QtTextMeasurer, SizesFollowFontSizeWrapAndFace) {
   EXPECT_NEAR(empty.height, small.height, 0.01);
 }
 
+// Layouts are kept by text, font, size and wrap; when full, the one used
+// least recently goes, not the whole cache.
+TEST(QtTextMeasurer, LayoutsAreKeptAndTheLeastRecentlyUsedGoesFirst) {
+  QtStage st;
+  qt::TextLayouts layouts(st.backend->fonts(), 3);
+  const std::string font = "HelveticaNeueCyr-Roman.otf";
+  auto get = [&](const std::string& text, double size = 13, double wrap = 0) {
+    return layouts.get(text, font, size, wrap).layout.get();
+  };
+  QTextLayout* a = get("a");
+  EXPECT_EQ(get("a"), a);
+  get("a", 14);
+  get("a", 13, 100);  // size and wrap are part of the key
+  EXPECT_EQ(layouts.size(), 3u);
+  get("a");  // used again: now the newest
+  get("b");  // full: the size-14 one, used least recently, goes
+  EXPECT_EQ(layouts.size(), 3u);
+  EXPECT_TRUE(layouts.holds("a", font, 13, 0));
+  EXPECT_TRUE(layouts.holds("a", font, 13, 100));
+  EXPECT_FALSE(layouts.holds("a", font, 14, 0));
+}
+
 // Drawing only what can be seen: whatever is partly on screen is still drawn.
 TEST(QtCulling, PartlyVisibleObjectsAreDrawn) {
   QtStage st;
