@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/guard.hpp"
+#include "engine/core/listView.hpp"
 #include "engine/core/runtime.hpp"
 #include "globals.hpp"
 #include "pindleLib.hpp"
@@ -29,10 +30,10 @@ void placeLine(Text& t, double scale) {
   t.x = kTextLeft;
 }
 
-void addRow(ScrollView& sv, const directory::CompanyRow& row, size_t i, double lineScale,
-            const std::function<void(const directory::CompanyRow&)>& onInfo) {
-  Group& g = sv.content();
-  double w = G().totalWidth, top = static_cast<double>(i) * kCompanyRowHeight, mid = top + kCompanyRowHeight / 2;
+// One row, built by the list when it comes near the band: the row group's origin is its top-left corner.
+void addRow(Group& g, const directory::CompanyRow& row, double lineScale,
+            const std::function<void(const directory::CompanyRow&)>& onInfo, const std::weak_ptr<ScrollView>& wsv) {
+  double w = G().totalWidth, mid = kCompanyRowHeight / 2;
   auto bar = newImage(&g, "IMG/ToolsScene/smallBar.png", w, kCompanyRowHeight);
   bar->x = w / 2;
   bar->y = mid;
@@ -48,7 +49,6 @@ void addRow(ScrollView& sv, const directory::CompanyRow& row, size_t i, double l
   auto info = pindleLib::newTouchAreaButton(&g, "IMG/TPDirectoryScene/infoButton.png", 21, 21, kInfoArea, kInfoArea);
   info->x = infoCentreX(w);
   info->y = mid;
-  std::weak_ptr<ScrollView> wsv = std::static_pointer_cast<ScrollView>(sv.shared_from_this());
   info->touchBegan = [](pindleLib::TouchAreaButton& b, const TouchEvent&) { b.image()->setFillColor(0.7); };
   info->touchMoved = [wsv](pindleLib::TouchAreaButton& b, const TouchEvent& ev) {
     if (std::abs(ev.y - ev.yStart) > 10) {
@@ -97,13 +97,11 @@ void AlphabetIndexBar::setScrollView(const std::string& label) const {
 std::shared_ptr<CompanyList> buildCompanyList(CompanyListOptions o) {
   auto list = std::make_shared<CompanyList>();
   auto& g = G();
-  ScrollViewOptions so;
-  so.width = g.totalWidth;
-  so.height = g.bottomBarTopY - o.top + g.topSide + 2;
-  so.hideBackground = true;
-  so.horizontalScrollDisabled = true;
-  so.listener = [](const TouchEvent&) {};
-  auto sv = newScrollView(so);
+  // Rows are built only near the band, so ten thousand cost about a screenful.
+  auto sv = ListView::make({.width = g.totalWidth,
+                            .height = g.bottomBarTopY - o.top + g.topSide + 2,
+                            .hideBackground = true,
+                            .listener = [](const TouchEvent&) {}});
   sv->setAnchor(0, 0);
   sv->x = g.leftSide;
   sv->y = o.top;
@@ -112,7 +110,11 @@ std::shared_ptr<CompanyList> buildCompanyList(CompanyListOptions o) {
   list->scrollView = sv;
   list->rows = std::make_shared<const std::vector<directory::CompanyRow>>(std::move(o.rows));
   list->lineScale = companyLineScale(g.totalWidth);
-  for (size_t i = 0; i < list->rows->size(); ++i) addRow(*sv, (*list->rows)[i], i, list->lineScale, o.onInfo);
+  std::weak_ptr<ScrollView> wsv = sv;
+  sv->buildRow = [rows = list->rows, scale = list->lineScale, onInfo = o.onInfo, wsv](Group& row, size_t i) {
+    addRow(row, (*rows)[i], scale, onInfo, wsv);
+  };
+  sv->setRows(list->rows->size(), kCompanyRowHeight);
 
   if (list->rows->empty() && !o.emptyText.empty()) {
     list->emptyText = makeText(&sv->content(), o.emptyText, g.totalWidth / 2, 24, 0, 0, g.font1, 14,

@@ -40,7 +40,7 @@ struct CompanyListOptions {
 
 class CompanyList {
  public:
-  std::shared_ptr<eng::ScrollView> scrollView;
+  std::shared_ptr<eng::ScrollView> scrollView;  // a long list: rows built near the band only
   AlphabetIndexBar index;
   std::shared_ptr<eng::Group> indexGroup;  // the strip image and its touch area
   std::shared_ptr<eng::RectObj> indexArea;
