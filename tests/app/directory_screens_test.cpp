@@ -471,3 +471,28 @@ TEST(DirectoryScreens, RegionPickerLeavesThePostcodeInOtherCategoriesAndFieldsCl
   d.b->frame();
   EXPECT_TRUE(company->isVisible);
 }
+
+TEST(DirectoryScreens, TickDragScrollsAndPickerClosesWhenTheCompanyFieldTakesTheKeyboard) {
+  Form f(testing_app::simulatorDevice());
+  auto& d = f.d;
+  d.go(scene::kSearchMember);
+  auto* sv = static_cast<ScrollView*>(f.field(0)->parent()->parent());
+  auto label = d.b->findText("Sales");
+  Bounds lb = label->contentBounds();
+  d.b->drag(lb.xMin - 19, lb.centerY(), lb.xMin - 19, lb.centerY() - 60);
+  EXPECT_LT(sv->contentY(), 0) << "the drag scrolled the form";
+  EXPECT_FALSE(d.b->findImage("IMG/OSKRAQuizScene/answerTick.png")) << "and kept the tick";
+
+  d.b->advance(3000);  // the fling settles
+  sv->setContentY(0);
+  d.b->frame();
+  auto postcode = f.field(1);
+  f.openPicker(0);
+  d.b->frame();
+  EXPECT_FALSE(postcode->isVisible) << "first category: hidden while the region picker is open";
+  d.b->type(f.field(0), "A");
+  d.b->frame();
+  EXPECT_FALSE(d.b.g().picker && !d.b.g().picker->removed()) << "the company field closed the picker";
+  EXPECT_EQ(sv->contentY(), 0) << "and scrolled the form to its top";
+  EXPECT_TRUE(postcode->isVisible) << "shown again inside the band";
+}
