@@ -47,7 +47,8 @@ TEST(StandinBookings, DocumentListsByAccessLevel) {
   }
   EXPECT_EQ(titles(ask("mem-area", "1", "2")),
             (std::vector<std::string>{"Member Handbook 2024", "Thorough Examination Report Template"}));
-  for (auto& d : ask("mem-area", "1")["data"]) EXPECT_EQ(d.size(), 2u) << "only title and url: " << d.dump();
+  Json all = ask("mem-area", "1");
+  for (auto& d : all["data"]) EXPECT_EQ(d.size(), 2u) << "only title and url: " << d.dump();
 }
 
 namespace {
