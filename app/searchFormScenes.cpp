@@ -208,7 +208,7 @@ class SearchForm : public Screen {
 
   void wireFields() {
     for (auto [f, top] : {std::pair{company_, true}, std::pair{postcode_, false}}) {
-      f->listener = guard(scrollView, [this, top](ScrollView& sv, const FieldEvent& ev) {
+      f->listener = guard(scrollView, [this, top = top](ScrollView& sv, const FieldEvent& ev) {
         if (ev.phase == FieldPhase::Began) {
           sv.setContentY(top ? 0 : sv.minContentY());
           closePicker();
