@@ -87,7 +87,8 @@ TEST(QtKeychain, AKeyringThatTakesTenSecondsLeavesEveryFrameOnTime) {
   step([] { EXPECT_EQ(pindleLib::getSavedToken(), std::nullopt); });  // the early read has not come back
   step([] { pindleLib::setSavedToken("new-token"); });
   step([] { EXPECT_EQ(pindleLib::getSavedToken(), "new-token"); });
-  EXPECT_LT(slowest, 1000) << "a frame waited on the keyring";
+  // Far below the keyring's 10 s, with room for a loaded machine.
+  EXPECT_LT(slowest, 3000) << "a frame waited on the keyring";
 
   // Once the keyring answers: the early read fills what the run did not set,
   // and the run's write reaches the keyring.

@@ -1,5 +1,7 @@
 #include "screen_tour.hpp"
 
+#include <QElapsedTimer>
+#include <QThread>
 #include <algorithm>
 #include <sstream>
 
@@ -8,7 +10,9 @@
 #include "engine/core/controls.hpp"
 #include "engine/core/scene.hpp"
 #include "loginPopup.hpp"
+#include "pindleLib_store.hpp"
 #include "skeleton.hpp"
+#include "standin.hpp"
 
 namespace tour {
 
@@ -102,9 +106,33 @@ void Visit::scroll(double dy) {
 
 void Visit::frames(int n) { st_.backend->frames(n); }
 
+void Visit::signIn(const std::string& user, const Json& data) {
+  pindleLib::setSaveValue("userDetails", Json{{"username", user}, {"data", data}});
+  pindleLib::setSavedToken("sampleToken");
+}
+
+void Visit::waitForImages(const std::string& path, size_t n) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < 2000) {
+    st_.backend->frames(1);
+    size_t seen = 0;
+    forEachObject(rt().stagePtr(), [&](const ObjectPtr& o) {
+      if (o->kind() == Kind::Image && static_cast<Image&>(*o).path == path) ++seen;
+    }, true);
+    if (seen >= n) break;
+    QThread::msleep(5);
+  }
+  st_.backend->advance(500);  // a loading cover fades out
+}
+
 void walk(const Shape& shape, const std::function<void(const Stop&, qt_testing::QtStage&, Visit&)>& look) {
+  // The lists come from the stand-in server's sample content.
+  standin::Server server{{.fixturesDir = STANDIN_FIXTURES, .checkConstant = app::Settings{}.checkConstant}};
+  server.start(0);
   qt_testing::QtStage st(shape.width, shape.height, /*simulator=*/true);
   app::App a(st.rt());
+  a.globals().settings.serverBase = server.baseUrl();
   a.start();
   st.backend->advance(1000);
   Visit v(st);
@@ -286,8 +314,21 @@ Stop toolInstructions(int index) {
 
 }  // namespace
 
+// A list of the member or instructor areas, signed in as user, once its rows have come.
+Stop list(std::string name, std::string scene, std::string user, Json data, size_t rows,
+          std::function<void(Visit&)> before = {}) {
+  return page(std::move(name), std::move(scene), {},
+              [user, data, before](Visit& v) {
+                v.signIn(user, data);
+                if (before) before(v);
+              },
+              [rows](Visit& v) { v.waitForImages("IMG/ToolsScene/smallBar.png", rows); });
+}
+
 const std::vector<Stop>& screenTour() {
   static const std::vector<Stop> stops = [] {
+    const Json member = {{"access_mem", 1}, {"access_ins", 0}};
+    const Json provider = {{"access_mem", 0.5}, {"cl_user", "1"}};
     std::vector<Stop> s = {
         page("home", "homeScene"),
         page("settings", "settingsScene"),
@@ -318,11 +359,14 @@ const std::vector<Stop>& screenTour() {
         page("preop-videos", "oskraPreOperationalChecksScene"),
         page("about", "aboutOSKRAScene"),
         page("faqs", "faqsScene"),
-        page("member-area", "memberAreaScene"),
-        page("guidance", "guidanceScene"),
-        page("instructor-area", "instructorAreaScene"),
-        page("course-bookings", "courseBookingList"),
-        page("course-instructors", "courseInstructorsList"),
+        list("member-area", "memberAreaScene", "member1", member, 5),
+        list("guidance", "guidanceScene", "member1", member, 3),
+        list("instructor-area", "instructorAreaScene", "instructor1", {{"access_ins", "1"}}, 3),
+        list("course-bookings", "courseBookingList", "provider1", provider, 5),
+        list("course-instructors", "courseInstructorsList", "provider1", provider, 4, [](Visit& v) {
+          v.set({{"insdata", Json::parse(R"([{"ins_id": "12", "ins_name": "Ingrid Instructor"},
+            {"ins_id": "14", "ins_name": "Owen Oakes"}, {"ins_id": "15", "ins_name": "Priya Nair"}])")}});
+        }),
         page("course-form", "courseEditAdd"),
         page("member-directory", "memberDirectoryScene"),
         page("member-list", "MemberDirectoryListScene"),

@@ -38,6 +38,11 @@ class Visit {
   // Scrolls every scroll view of the screen by dy points (up when negative).
   void scroll(double dy);
   void frames(int n = 2);
+  // Saves a logged-in user as a login would, with a token.
+  void signIn(const std::string& user, const eng::Json& data);
+  // Frames in real time (replies come over loopback) until the stage shows
+  // at least n images of path, or two seconds pass.
+  void waitForImages(const std::string& path, size_t n);
   eng::ObjectPtr view() const;
 
  private:
