@@ -81,7 +81,7 @@ class CourseBookingList : public Screen {
     }
     reply_ = reply;
     double top = headerBottom();
-    list_ = newBarList(*container, m.leftSide, top, m.totalWidth, G().bottomBarTopY - top + m.topSide + 2);
+    list_ = newBarList(*container, m.leftSide, top, m.totalWidth, G().bottomBarTopY + m.topSide - top);
     header->toFront();
     list_->buildRow = [this](eng::Group& row, size_t i) {
       if (i < shown_.size())

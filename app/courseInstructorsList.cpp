@@ -43,7 +43,7 @@ class CourseInstructorsList : public Screen {
 
     double w = m.totalWidth, top = headerBottom();
     auto shown = std::make_shared<std::vector<Choice>>(choices(rt().scenes().getVariable("insdata")));
-    auto list = newBarList(*container, m.leftSide, top, w, G().bottomBarTopY - top + m.topSide + 2);
+    auto list = newBarList(*container, m.leftSide, top, w, G().bottomBarTopY + m.topSide - top);
     header->toFront();
     list->buildRow = [shown, w](eng::Group& row, size_t i) {
       double y = kBarRowHeight / 2;

@@ -48,7 +48,7 @@ class DocumentList : public Screen {
  private:
   void draw(std::vector<DocumentRow> rows) {
     double top = headerBottom(), w = m.totalWidth;
-    list_ = newBarList(*container, m.leftSide, top, w, G().bottomBarTopY - top + m.topSide + 2);
+    list_ = newBarList(*container, m.leftSide, top, w, G().bottomBarTopY + m.topSide - top);
     header->toFront();
     auto shown = std::make_shared<std::vector<DocumentRow>>(std::move(rows));
     double wrap = s_.titleWrap;
