@@ -14,6 +14,10 @@ namespace app {
 
 using Json = nlohmann::json;
 
+// A field of a server record as text: texts as they are, numbers as number
+// text, anything else (absent included) empty.
+std::string recordText(const Json& record, const char* key);
+
 // "2016-04-06" -> "06 Apr 2016" (the day as it came). A date that does not
 // split on "-" into three pieces, or whose month is not 1 to 12, is shown as
 // it came.

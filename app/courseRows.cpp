@@ -11,13 +11,7 @@ namespace app {
 
 namespace {
 
-// A field as the row shows it: texts as they are, numbers as number text,
-// anything else (absent included) empty.
-std::string fieldText(const Json& record, const char* key) {
-  if (!record.is_object()) return "";
-  auto it = record.find(key);
-  return it == record.end() ? std::string() : webService::valueText(*it);
-}
+std::string fieldText(const Json& record, const char* key) { return recordText(record, key); }
 
 Json listField(const Json& reply, const char* key) {
   if (!reply.is_object()) return Json::array();
@@ -26,6 +20,12 @@ Json listField(const Json& reply, const char* key) {
 }
 
 }  // namespace
+
+std::string recordText(const Json& record, const char* key) {
+  if (!record.is_object()) return "";
+  auto it = record.find(key);
+  return it == record.end() ? std::string() : webService::valueText(*it);
+}
 
 std::string courseDateText(const std::string& startDate) {
   static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
