@@ -26,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string expected = !reply.readable ? "typed" : reply.valid ? postcode : "invalid postcode";
   if (field->text() != expected) __builtin_trap();
   field->removeSelf();
+  r.h->natives().attached.clear();
   r.h->http().sent().clear();
   r.h->console().clear();
   return 0;

@@ -3,14 +3,17 @@
 # runs each for about a minute on its seed corpus in fuzz/corpus/, a few
 # targets at once. New inputs go to a temporary folder; a crash leaves its
 # input in build-fuzz/findings/.
-#   scripts/fuzz.sh                          60 seconds a target, half the cores
+#   scripts/fuzz.sh                          60 seconds a target, half the cores (all in CI)
 #   FUZZ_SECONDS=300 FUZZ_JOBS=4 scripts/fuzz.sh
 #   FUZZ_RUNS=1000000 scripts/fuzz.sh        a number of inputs a target instead
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 seconds="${FUZZ_SECONDS:-60}"
-jobs="${FUZZ_JOBS:-$(( $(nproc) / 2 > 0 ? $(nproc) / 2 : 1 ))}"
+# CI has the machine to itself; elsewhere half the cores stay free for builds.
+cores="$(nproc)"
+[ "${CI:-}" = true ] || cores=$((cores / 2 > 0 ? cores / 2 : 1))
+jobs="${FUZZ_JOBS:-$cores}"
 targets=(fuzz_replies fuzz_saved_data fuzz_directory fuzz_list_rows fuzz_json fuzz_requests fuzz_login
          fuzz_typed_numbers fuzz_postcode fuzz_image_names)
 # The decoders of replies and files get inputs as large as a real reply may be.

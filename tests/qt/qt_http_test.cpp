@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <atomic>
@@ -392,8 +393,17 @@ TEST(QtHttp, ASizeLimitEndsAnOversizedReplyAsItArrivesAndWritesNothingPastIt) {
       if (download) req.downloadTo = target;
       QElapsedTimer t;
       t.start();
-      auto r = rig.get(req, 20000);
+      std::optional<HttpResponse> r;
+      qint64 largestFile = 0;
+      rig.http.request(req, [&](const HttpResponse& got) { r = got; });
+      rig.pumpUntil(
+          [&] {
+            largestFile = std::max(largestFile, QFileInfo(QString::fromStdString(target)).size());
+            return r.has_value();
+          },
+          20000);
       ASSERT_TRUE(r) << path;
+      EXPECT_LE(largestFile, limit) << path << ": nothing written past the limit";
       EXPECT_TRUE(r->isError) << path;
       EXPECT_EQ(r->errorText, "reply too large") << path;
       EXPECT_TRUE(r->body.empty());
@@ -401,7 +411,9 @@ TEST(QtHttp, ASizeLimitEndsAnOversizedReplyAsItArrivesAndWritesNothingPastIt) {
       EXPECT_LT(t.elapsed(), 10000) << path;
     }
   }
-  EXPECT_LT(peakMemoryMb() - before, 200) << "the body is never held whole";
+  // Far below the 500 MB a whole body would take; the sanitizer build's
+  // quarantine of freed memory alone accounts for up to 256 MB.
+  EXPECT_LT(peakMemoryMb() - before, 400) << "the body is never held whole";
   // Exactly at the limit is still a reply; the next request works.
   auto at = get(server.url("/image"));
   at.maxBytes = 100000;
