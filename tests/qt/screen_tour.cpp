@@ -3,9 +3,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <algorithm>
-#include <chrono>
 #include <sstream>
-#include <thread>
 
 #include "app.hpp"
 #include "bottomBar.hpp"
@@ -305,34 +303,6 @@ Stop page(std::string name, std::string scene, std::vector<std::string> typed = 
           }};
 }
 
-// A list that shows the stand-in server's sample content for a logged-in
-// user: the stop waits until the list has at least rows bar rows.
-Stop served(std::string name, std::string scene, const char* user, Json data, size_t rows,
-            std::function<void(Visit&)> before = {}) {
-  return {std::move(name), scene, [scene, user, data, rows, before](Visit& v) {
-            static standin::Server server({.fixturesDir = STANDIN_FIXTURES,
-                                           .checkConstant = app::Settings{}.checkConstant});
-            if (server.port() < 0) server.start(0);
-            std::string base = app::G().settings.serverBase;
-            app::G().settings.serverBase = server.baseUrl();
-            pindleLib::setSaveValue("userDetails", Json{{"username", user}, {"data", data}});
-            pindleLib::setSavedToken("sampleToken");
-            if (before) before(v);
-            v.go(scene);
-            for (int i = 0; i < 300; ++i) {
-              size_t bars = 0;
-              for (auto& img : objectsOfKind<Image>(v.view(), Kind::Image))
-                bars += img->path == "IMG/ToolsScene/smallBar.png";
-              if (bars >= rows) break;
-              v.frames(1);
-              std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-            v.frames(30);  // the loading cover fades out
-            app::G().settings.serverBase = base;
-            pindleLib::setSaveValue("userDetails", nullptr);
-          }};
-}
-
 Stop toolInfo(int index) {
   return page("tool-info-" + std::to_string(index), "toolsInfoScene", {},
               [index](Visit& v) { v.set({{"toolsInfoScene", index}}); });
@@ -394,7 +364,11 @@ const std::vector<Stop>& screenTour() {
         list("guidance", "guidanceScene", "member1", member, 3),
         list("instructor-area", "instructorAreaScene", "instructor1", {{"access_ins", "1"}}, 3),
         list("course-bookings", "courseBookingList", "provider1", provider, 5),
+        // All eight courses: "Add Course" lies below the band until scrolled to.
+        list("course-bookings-all", "courseBookingList", "provider1", provider, 8,
+             [](Visit&) { app::G().coursesTotalLimit = 100; }),
         list("course-instructors", "courseInstructorsList", "provider1", provider, 4, [](Visit& v) {
+          app::G().coursesTotalLimit = nullptr;
           v.set({{"insdata", Json::parse(R"([{"ins_id": "12", "ins_name": "Ingrid Instructor"},
             {"ins_id": "14", "ins_name": "Owen Oakes"}, {"ins_id": "15", "ins_name": "Priya Nair"}])")}});
         }),
@@ -476,21 +450,6 @@ const std::vector<Stop>& screenTour() {
     };
     for (int i = 1; i <= 11; ++i) s.push_back(toolInfo(i));
     for (int i : {1, 3, 5, 10}) s.push_back(toolInstructions(i));
-    // Last, so that their waits on the server leave the other stops' timing alone.
-    for (auto& stop : std::vector<Stop>{
-        served("member-area-served", "memberAreaScene", "member1", {{"access_mem", 1}}, 5),
-        served("guidance-served", "guidanceScene", "member1", {{"access_mem", 1}}, 3),
-        served("instructor-area-served", "instructorAreaScene", "instructor1", {{"access_ins", "1"}}, 3),
-        // Five courses with "Load More", then all eight with "Add Course" below.
-        served("course-bookings-served", "courseBookingList", "provider1", {{"cl_user", "1"}}, 6),
-        served("course-bookings-all", "courseBookingList", "provider1", {{"cl_user", "1"}}, 8,
-               [](Visit&) { app::G().coursesTotalLimit = 100; }),
-        served("course-instructors-served", "courseInstructorsList", "provider1", {{"cl_user", "1"}}, 4, [](Visit& v) {
-          app::G().coursesTotalLimit = nullptr;
-          v.set({{"insdata", Json::parse(R"([{"ins_id": "12", "ins_name": "Ingrid Instructor"},
-                   {"ins_id": "14", "ins_name": "Owen Oakes"}, {"ins_id": "15", "ins_name": "Priya Nair"}])")}});
-        })})
-      s.push_back(stop);
     return s;
   }();
   return stops;
