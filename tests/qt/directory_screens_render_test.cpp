@@ -21,6 +21,7 @@ struct Shot {
   const char* name;
   const char* scene;
   const char* waitFor;  // an image that shows once the reply is built; null: none
+  double scrollBy = 0;  // points the content is scrolled up
 };
 
 bool showing(eng::Runtime& rt, const std::string& path) {
@@ -42,6 +43,7 @@ TEST(QtDirectoryScreens, ListsDetailsFormsAndResultsAtThreeShapes) {
   const Shot shots[] = {
       {"member-list", scene::kMemberDirectoryList, "IMG/TPDirectoryScene/infoButton.png"},
       {"details", scene::kMemberDetails, "IMG/TPDirectoryScene/homeIcon.png"},
+      {"details-end", scene::kMemberDetails, "IMG/TPDirectoryScene/homeIcon.png", 5000},
       {"member-search", scene::kSearchMember, nullptr},
       {"tp-search", scene::kSearchTP, nullptr},
       {"tp-results", scene::kTPSearchResult, "IMG/TPDirectoryScene/infoButton.png"},
@@ -70,6 +72,10 @@ TEST(QtDirectoryScreens, ListsDetailsFormsAndResultsAtThreeShapes) {
           for (auto& l : st.rt().consoleLines()) all += l + "\n";
           return all;
         }();
+      if (s.scrollBy > 0)
+        eng::forEachObject(scenes.currentScene()->view, [&](const eng::ObjectPtr& o) {
+          if (o->kind() == eng::Kind::ScrollView) static_cast<eng::ScrollView&>(*o).setContentY(-s.scrollBy);
+        });
       st.backend->frames(2);
       QImage img = st.backend->renderStage();
       QString file = QDir::temp().filePath(QString("oskra-directory-%1x%2-%3.png").arg(w).arg(h).arg(s.name));
