@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QRegion>
+#include <QSignalBlocker>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -70,7 +71,7 @@ QtFields::~QtFields() {
 }
 
 void QtFields::attach(const std::shared_ptr<Object>& o) {
-  if (o && o->kind() == Kind::TextField && !static_cast<TextField&>(*o).multiline()) {
+  if (o && o->kind() == Kind::TextField) {
     entries_.push_back({std::static_pointer_cast<TextField>(o), nullptr, 0});
     return;
   }
@@ -87,10 +88,14 @@ void QtFields::setHost(QWidget* host) {
   host_ = host;
 }
 
-QLineEdit* QtFields::widgetOf(const Object* field) const {
+QWidget* QtFields::widgetFor(const Object* field) const {
   for (auto& e : entries_)
     if (auto f = e.field.lock(); f.get() == field) return e.edit.data();
   return nullptr;
+}
+QLineEdit* QtFields::widgetOf(const Object* field) const { return qobject_cast<QLineEdit*>(widgetFor(field)); }
+QPlainTextEdit* QtFields::boxOf(const Object* field) const {
+  return qobject_cast<QPlainTextEdit*>(widgetFor(field));
 }
 
 void QtFields::setKeyboardFocus(const std::shared_ptr<Object>& field) {
@@ -128,22 +133,34 @@ QRect QtFields::visibleRect(const Object& f, const Viewport& vp, QRect* boxOut) 
 }
 
 void QtFields::realise(Entry& e, const std::shared_ptr<TextField>& f) {
-  auto* edit = new QLineEdit(host_);
-  edit->hide();
-  edit->setText(QString::fromStdString(f->text()));
   std::weak_ptr<TextField> weak = f;
   Post post = post_;
-  QObject::connect(edit, &QLineEdit::textEdited, edit, [post, weak](const QString& text) {
-    std::string t = text.toStdString();
-    post([weak, t] {
+  auto input = [post, weak](std::string t) {
+    post([weak, t = std::move(t)] {
       if (auto fld = weak.lock()) fld->userInput(t);
     });
-  });
-  QObject::connect(edit, &QLineEdit::returnPressed, edit, [post, weak] {
-    post([weak] {
-      if (auto fld = weak.lock()) fld->userSubmit();
+  };
+  QWidget* edit;
+  if (f->multiline()) {
+    auto* box = new QPlainTextEdit(host_);
+    box->setPlainText(QString::fromStdString(f->text()));
+    // The app's own texts go in with signals blocked, so this hears the user only.
+    QObject::connect(box, &QPlainTextEdit::textChanged, box,
+                     [box, input] { input(box->toPlainText().toStdString()); });
+    edit = box;
+  } else {
+    auto* line = new QLineEdit(host_);
+    line->setText(QString::fromStdString(f->text()));
+    QObject::connect(line, &QLineEdit::textEdited, line,
+                     [input](const QString& text) { input(text.toStdString()); });
+    QObject::connect(line, &QLineEdit::returnPressed, line, [post, weak] {
+      post([weak] {
+        if (auto fld = weak.lock()) fld->userSubmit();
+      });
     });
-  });
+    edit = line;
+  }
+  edit->hide();
   edit->installEventFilter(new FocusWatch(edit, [post, weak](bool in) {
     post([weak, in] {
       auto fld = weak.lock();
@@ -165,7 +182,7 @@ void QtFields::realise(Entry& e, const std::shared_ptr<TextField>& f) {
 }
 
 void QtFields::update(Entry& e, TextField& f, const Viewport& vp) {
-  QLineEdit* edit = e.edit.data();
+  QWidget* edit = e.edit.data();
   QRect box;
   QRect shown = f.visibleOnStage() && f.effectiveAlpha() > 0 ? visibleRect(f, vp, &box) : QRect();
   if (shown.isEmpty()) {
@@ -180,16 +197,27 @@ void QtFields::update(Entry& e, TextField& f, const Viewport& vp) {
     edit->setMask(QRegion(shown.translated(-box.topLeft())));
 
   QString text = QString::fromStdString(f.text());
-  if (edit->text() != text) edit->setText(text);  // no textEdited: the app's own text raises no event
-  edit->setEchoMode(f.isSecure ? QLineEdit::Password : QLineEdit::Normal);
-  edit->setPlaceholderText(QString::fromStdString(f.placeholder));
-  edit->setAlignment(alignmentFor(f.align));
-  edit->setReadOnly(!f.isEditable);
-  edit->setInputMethodHints(hintsFor(f.inputType));
-  if (edit->hasFrame() != f.hasBackground) {
-    edit->setFrame(f.hasBackground);
-    edit->setStyleSheet(f.hasBackground ? QString() : QStringLiteral("QLineEdit { background: transparent; }"));
+  QString placeholder = QString::fromStdString(f.placeholder);
+  if (auto* line = qobject_cast<QLineEdit*>(edit)) {
+    if (line->text() != text) line->setText(text);  // no textEdited: the app's own text raises no event
+    line->setEchoMode(f.isSecure ? QLineEdit::Password : QLineEdit::Normal);
+    line->setPlaceholderText(placeholder);
+    line->setAlignment(alignmentFor(f.align));
+    line->setReadOnly(!f.isEditable);
+    if (line->hasFrame() != f.hasBackground) {
+      line->setFrame(f.hasBackground);
+      line->setStyleSheet(f.hasBackground ? QString() : QStringLiteral("QLineEdit { background: transparent; }"));
+    }
+  } else if (auto* multi = qobject_cast<QPlainTextEdit*>(edit)) {
+    if (multi->toPlainText() != text) {
+      QSignalBlocker quiet(multi);
+      multi->setPlainText(text);
+    }
+    multi->setPlaceholderText(placeholder);
+    multi->setReadOnly(!f.isEditable);
+    multi->setFrameShape(f.hasBackground ? QFrame::StyledPanel : QFrame::NoFrame);
   }
+  edit->setInputMethodHints(hintsFor(f.inputType));
   double px = std::max(1.0, std::round(f.fontSize * vp.scale));
   if (px != e.fontPixels) {
     QFont font = fonts_.font(f.font, f.fontSize);

@@ -1,5 +1,5 @@
-// Native single-line text fields on Qt: a real QLineEdit over the canvas for
-// each field of the display tree, placed at the field's content bounds,
+// Native text fields on Qt: a real QLineEdit (a QPlainTextEdit for a
+// multi-line box) over the canvas for each field of the display tree, placed at the field's content bounds,
 // clipped with its clipping ancestors, hidden while the field or an ancestor
 // is invisible or off the stage, and deleted once the field has gone. What
 // the user does reaches the app through the runtime's queue, on the event
@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QRect>
 #include <functional>
@@ -33,7 +34,7 @@ class QtFields : public NativeViews {
 
   void attach(const std::shared_ptr<Object>& nativeObject) override;
   void setKeyboardFocus(const std::shared_ptr<Object>& field) override;
-  // Native objects other than single-line fields (web views) go here.
+  // Native objects other than text fields (web views) go here.
   std::function<void(const std::shared_ptr<Object>&)> attachOther;
 
   // The widget the fields stand in (the window). Without one nothing is
@@ -47,6 +48,7 @@ class QtFields : public NativeViews {
 
   // The widget of a field, or null (tests).
   QLineEdit* widgetOf(const Object* field) const;
+  QPlainTextEdit* boxOf(const Object* field) const;
   size_t count() const { return entries_.size(); }
 
   // Where a field is visible on the host, in its pixels: its box cut by the
@@ -56,9 +58,10 @@ class QtFields : public NativeViews {
  private:
   struct Entry {
     std::weak_ptr<TextField> field;
-    QPointer<QLineEdit> edit;
+    QPointer<QWidget> edit;  // a QLineEdit, or a QPlainTextEdit for a multi-line box
     double fontPixels = 0;
   };
+  QWidget* widgetFor(const Object* field) const;
   void realise(Entry& e, const std::shared_ptr<TextField>& f);
   void update(Entry& e, TextField& f, const Viewport& vp);
 

@@ -2,6 +2,7 @@
 // memory fallback.
 #include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -161,6 +162,40 @@ TEST(QtFields, KindsAndKeyboardFocus) {
   s.frame();
   EXPECT_FALSE(s.widget(pass)->hasFocus());
   EXPECT_EQ(seen.back(), "pass ended");
+}
+
+TEST(QtFields, MultiLineBoxIsARealTextEditWithLines) {
+  FieldStage s;
+  auto notes = TextField::make(s.clip.get(), 136, 150, 200, 75, true);
+  std::vector<FieldEvent> events;
+  notes->listener = [&](const FieldEvent& ev) { events.push_back(ev); };
+  notes->setText("one\ntwo");
+  s.frame();
+  EXPECT_EQ(s.widget(notes), nullptr);
+  QPlainTextEdit* box = s.st.backend->fields().boxOf(notes.get());
+  ASSERT_TRUE(box);
+  EXPECT_TRUE(box->isVisible());
+  EXPECT_EQ(box->geometry(), QRect(72, 225, 400, 150));
+  EXPECT_EQ(box->toPlainText(), "one\ntwo");
+  EXPECT_TRUE(events.empty()) << "a text the app sets raises no event";
+
+  // Return is a new line, not a submit.
+  box->moveCursor(QTextCursor::End);
+  QTest::keyClick(box, Qt::Key_Return);
+  QTest::keyClicks(box, "3");
+  s.frame();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events.back().phase, FieldPhase::Editing);
+  EXPECT_EQ(notes->text(), "one\ntwo\n3");
+
+  notes->setText("reset");
+  s.frame();
+  EXPECT_EQ(box->toPlainText(), "reset");
+  EXPECT_EQ(events.size(), 2u);
+
+  notes->isVisible = false;
+  s.frame();
+  EXPECT_FALSE(box->isVisible());
 }
 
 TEST(QtKeychain, FallsBackToMemoryWhenNoKeyringAnswersAndWritesNoFile) {
