@@ -33,10 +33,16 @@ const BottomBarEntry kEntries[] = {
 };
 constexpr double kXOffset = 0;
 
+struct BarState {
+  GroupPtr group;
+  std::vector<std::weak_ptr<TouchAreaButton>> buttons;
+};
+BarState& barState() { return moduleState<BarState>(); }
+
 std::vector<pindleLib::TouchAreaButtonPtr> liveButtons() {
   std::vector<pindleLib::TouchAreaButtonPtr> out;
-  for (auto& w : G().barButtons)
-    if (auto b = w.lock()) out.push_back(std::static_pointer_cast<TouchAreaButton>(b));
+  for (auto& w : barState().buttons)
+    if (auto b = w.lock()) out.push_back(b);
   return out;
 }
 
@@ -46,10 +52,9 @@ void recolour() {
 }
 
 void showPage(int page) {
-  auto& g = G();
-  if (!g.bottomBarGroup || g.bottomBarGroup->numChildren() < 3) return;
-  g.bottomBarGroup->child(1)->isVisible = page == 1;
-  g.bottomBarGroup->child(2)->isVisible = page == 2;
+  if (!barState().group || barState().group->numChildren() < 3) return;
+  barState().group->child(1)->isVisible = page == 1;
+  barState().group->child(2)->isVisible = page == 2;
 }
 
 void runAction(const BottomBarEntry& e) {
@@ -71,20 +76,21 @@ void runAction(const BottomBarEntry& e) {
 
 std::vector<pindleLib::TouchAreaButtonPtr> bottomBarButtons() { return liveButtons(); }
 
+eng::GroupPtr bottomBarGroup() { return barState().group; }
+
 std::shared_ptr<Image> bottomBarImage() {
-  auto& g = G();
-  if (!g.bottomBarGroup || g.bottomBarGroup->numChildren() == 0) return nullptr;
-  return std::static_pointer_cast<Image>(g.bottomBarGroup->child(0));
+  if (!barState().group || barState().group->numChildren() == 0) return nullptr;
+  return std::static_pointer_cast<Image>(barState().group->child(0));
 }
 
 GroupPtr createBottomBar() {
   auto& g = G();
-  if (g.bottomBarGroup) return g.bottomBarGroup;
+  if (barState().group) return barState().group;
 
   auto bar = std::make_shared<Group>();
   bar->debugName = "bottomBar";
   rt().stage().insert(bar);
-  g.bottomBarGroup = bar;
+  barState().group = bar;
   auto img = newImage(bar.get(), "IMG/HomeScene/bottombar.png", g.totalWidth, kBarHeight);
   double left = img->x - img->width() / 2;
 
@@ -120,7 +126,7 @@ GroupPtr createBottomBar() {
       if (!cancelled) runAction(*entry);
       recolour();  // a release that changed no page leaves the lit button as it was
     };
-    g.barButtons.push_back(b);
+    barState().buttons.push_back(b);
     ++counter;
     if (counter > 5) counter = 0;
   }
@@ -130,7 +136,7 @@ GroupPtr createBottomBar() {
   recolour();
   // The bar stays above whatever else is put on the stage.
   bar->enterFrameId = rt().addEnterFrame([] {
-    if (auto& bg = G().bottomBarGroup) bg->toFront();
+    if (auto& bg = barState().group) bg->toFront();
   });
 
   double target = bar->y;
@@ -153,9 +159,9 @@ void changePage(const std::string& id) {
   for (auto& b : liveButtons()) {
     if (b->id != id) continue;
     auto page = b->page.lock();
-    if (!page || !g.bottomBarGroup) return;
-    g.bottomBarGroup->child(1)->isVisible = false;
-    g.bottomBarGroup->child(2)->isVisible = false;
+    if (!page || !barState().group) return;
+    barState().group->child(1)->isVisible = false;
+    barState().group->child(2)->isVisible = false;
     page->isVisible = true;
     return;
   }

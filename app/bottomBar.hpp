@@ -14,6 +14,8 @@ eng::GroupPtr createBottomBar();
 void changePage(const std::string& id);
 // The bar's buttons, in table order (empty before the first build).
 std::vector<pindleLib::TouchAreaButtonPtr> bottomBarButtons();
+// The bar's group (null before the first build).
+eng::GroupPtr bottomBarGroup();
 // The bar image (element 1 of the bar group).
 std::shared_ptr<eng::Image> bottomBarImage();
 // The top edge of the bar where it rests (also while it slides in), in content coordinates.

@@ -7,6 +7,7 @@
 
 #include "engine/core/guard.hpp"
 #include "engine/core/runtime.hpp"
+#include "bottomBar.hpp"
 #include "globals.hpp"
 #include "jsonText.hpp"
 #include "skeleton.hpp"
@@ -111,7 +112,7 @@ std::shared_ptr<LoadingOverlay> showMessage(const std::string& text) {
   auto& stage = rt().stage();
   // Below the bottom bar from the start, so the bar stays usable even
   // before its next per-frame raise.
-  auto& bar = G().bottomBarGroup;
+  auto bar = bottomBarGroup();
   int at = bar ? stage.indexOf(bar.get()) : -1;
   stage.insertAt(at >= 0 ? static_cast<size_t>(at) : stage.numChildren(), ov);
 

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -24,15 +26,6 @@ class OverlayWheel;
 struct PageEntry {
   std::string link;   // file name in the documents folder, e.g. "article.html"
   std::string title;  // header text shown with it
-};
-
-// The screen module's metrics record.
-struct ScreenRecord {
-  double minX = 0, maxX = 0, minY = 0;
-  double width = 0, height = 0;
-  struct {
-    double maxY = 0;
-  } safe;
 };
 
 struct Globals {
@@ -66,21 +59,27 @@ struct Globals {
   std::optional<int> lastContractQuestion, lastLiftQuestion;
 
   // Module state of the start-up module.
-  ScreenRecord screen;
-  std::function<void()> screenCallback;
   std::string currentPageId = "home";
-  eng::GroupPtr bottomBarGroup;
   int screenshotCount = 0;
   bool textWrapperInstalled = false;
-  std::weak_ptr<eng::Group> backButton;  // the library's back: last back or home corner button
-  std::vector<std::weak_ptr<eng::Group>> barButtons;
   // Module state of the saved-data store and of the server client.
   std::shared_ptr<SaveStore> saveStore;
   std::shared_ptr<WebServiceState> webService;
   // The picker wheel that is open (or one already removed); at most one.
   std::shared_ptr<OverlayWheel> picker;
+
+  // The state other modules keep for the running app (see moduleState).
+  std::map<std::type_index, std::shared_ptr<void>> modules;
 };
 
 Globals& G();
+
+// The state a module keeps for the running app: a type of the module's own,
+// made on first use and gone with the app.
+template <class T> T& moduleState() {
+  auto& slot = G().modules[std::type_index(typeid(T))];
+  if (!slot) slot = std::make_shared<T>();
+  return *static_cast<T*>(slot.get());
+}
 
 }  // namespace app

@@ -20,6 +20,12 @@ std::shared_ptr<RectObj> TouchAreaButton::area() const {
 
 namespace {
 
+// The library's back: the last back or home corner button made.
+struct BackState {
+  std::weak_ptr<TouchAreaButton> button;
+};
+BackState& backState() { return app::moduleState<BackState>(); }
+
 // The touch handler both button kinds share. A move outside the bounds
 // cancels the touch when cancelsOutside says so; otherwise the button keeps it.
 template <class B, class Began, class CancelsOutside>
@@ -84,12 +90,12 @@ TouchAreaButtonPtr newTouchAreaButton(Group* parent, const std::string& path, do
         if (self.touchBegan) self.touchBegan(self, ev);
       },
       [](TouchAreaButton&) { return true; });
-  if (path == "IMG/HomeScene/homeButton.png" || path == "IMG/ToolsScene/back.png") app::G().backButton = b;
+  if (path == "IMG/HomeScene/homeButton.png" || path == "IMG/ToolsScene/back.png") backState().button = b;
   return b;
 }
 
-TouchAreaButtonPtr back() { return std::static_pointer_cast<TouchAreaButton>(app::G().backButton.lock()); }
-void resetBack() { app::G().backButton.reset(); }
+TouchAreaButtonPtr back() { return backState().button.lock(); }
+void resetBack() { backState().button.reset(); }
 
 bool scrollHandOver(const TouchEvent& ev, const std::shared_ptr<ScrollView>& sv) {
   if (!sv || sv->removed()) return false;

@@ -4,16 +4,24 @@
 
 namespace screen {
 
+namespace {
+struct State {
+  app::ScreenRecord record;
+  std::function<void()> callback;
+};
+State& state() { return app::moduleState<State>(); }
+}  // namespace
+
 void compute() {
   auto& m = eng::rt().metrics();
-  auto& r = app::G().screen;
+  auto& r = state().record;
   r.minX = m.originX;
   r.maxX = m.contentWidth - m.originX;
   r.minY = m.originY;
   r.width = m.actualWidth;
   r.height = m.actualHeight;
   r.safe.maxY = m.safeY + m.safeHeight;
-  if (auto cb = app::G().screenCallback) cb();
+  if (auto cb = state().callback) cb();
 }
 
 void load() {
@@ -21,10 +29,10 @@ void load() {
   compute();
 }
 
-const app::ScreenRecord& record() { return app::G().screen; }
+const app::ScreenRecord& record() { return state().record; }
 
 void setCallback(std::function<void()> fn) {
-  if (fn) app::G().screenCallback = std::move(fn);
+  if (fn) state().callback = std::move(fn);
 }
 
 }  // namespace screen

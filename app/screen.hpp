@@ -6,6 +6,19 @@
 
 #include "globals.hpp"
 
+namespace app {
+
+// The screen module's metrics record.
+struct ScreenRecord {
+  double minX = 0, maxX = 0, minY = 0;
+  double width = 0, height = 0;
+  struct {
+    double maxY = 0;
+  } safe;
+};
+
+}  // namespace app
+
 namespace screen {
 
 void load();  // computes the record once and listens for resizes

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app_fixture.hpp"
+#include "bottomBar.hpp"
 #include "globalHelpers.hpp"
 #include "helpers.hpp"
 #include "skeleton.hpp"
@@ -83,7 +84,7 @@ TEST(LoadingOverlay, FadesInSwallowsTouchesStaysUnderTheBarAndAcrossScenes) {
   EXPECT_EQ(text->fill, (Color{1, 1, 1, 1}));
   EXPECT_DOUBLE_EQ(ov->alpha, 0);
   auto& stage = b->runtime().stage();
-  EXPECT_LT(stage.indexOf(ov.get()), stage.indexOf(b.g().bottomBarGroup.get()));
+  EXPECT_LT(stage.indexOf(ov.get()), stage.indexOf(app::bottomBarGroup().get()));
   b->advance(200);
   EXPECT_GT(ov->alpha, 0.5);  // eased out: more than half way at half time
   EXPECT_LT(ov->alpha, 1);
@@ -97,7 +98,7 @@ TEST(LoadingOverlay, FadesInSwallowsTouchesStaysUnderTheBarAndAcrossScenes) {
   b->frames(3);
   EXPECT_TRUE(ov->onStage());
   EXPECT_TRUE(b->findText("Loading News"));
-  EXPECT_LT(stage.indexOf(ov.get()), stage.indexOf(b.g().bottomBarGroup.get()));
+  EXPECT_LT(stage.indexOf(ov.get()), stage.indexOf(app::bottomBarGroup().get()));
   b->tapImage("IMG/HomeScene/homeButton.png");
   EXPECT_EQ(b.scene(), "toolsScene");
 }

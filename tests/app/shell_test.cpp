@@ -25,7 +25,7 @@ std::vector<std::string> litButtons() {
   return out;
 }
 
-bool pageShown(int page) { return app::G().bottomBarGroup->child(page)->isVisible; }
+bool pageShown(int page) { return app::bottomBarGroup()->child(page)->isVisible; }
 
 }  // namespace
 
@@ -320,12 +320,12 @@ TEST(BottomBar, StaysAboveOverlaysAndScreensAcrossSceneChanges) {
   b->runtime().stage().insert(overlay);
   b->frame();
   auto& stage = b->runtime().stage();
-  EXPECT_EQ(stage.child(stage.numChildren() - 1), b.g().bottomBarGroup);
+  EXPECT_EQ(stage.child(stage.numChildren() - 1), app::bottomBarGroup());
   b->tapObject(barButton("tools"));
   EXPECT_EQ(b.scene(), "toolsScene");
   b->tapObject(barButton("info"));
   EXPECT_EQ(b.scene(), "infoScene");
-  EXPECT_EQ(stage.child(stage.numChildren() - 1), b.g().bottomBarGroup);
+  EXPECT_EQ(stage.child(stage.numChildren() - 1), app::bottomBarGroup());
 }
 
 TEST(HomeScreen, SixTilesAndTheNewsTileLightsNewsOnPageTwo) {
