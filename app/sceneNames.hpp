@@ -44,6 +44,23 @@ inline constexpr const char* kSearchTP = "searchTPAreaScene";
 inline constexpr const char* kMemberSearchList = "MemberSearchListScene";
 inline constexpr const char* kTPSearchResult = "TPSearchResultScene";
 
+// Reached by the link codes of the article and FAQ pages.
+inline constexpr const char* kTrainingCourse = "trainingCourseScene";
+inline constexpr const char* kTrainingOperator = "CoursesPages.subMenuTrainingOperatorPage";
+inline constexpr const char* kTrainingSlinger = "CoursesPages.subMenuTrainingSlingerPage";
+inline constexpr const char* kTrainingCrane = "CoursesPages.subMenuTrainingCranePage";
+inline constexpr const char* kTrainingAppointed = "CoursesPages.subMenuTrainingAppointedPage";
+inline constexpr const char* kTrainingExam = "CoursesPages.subMenuTrainingExamPage";
+inline constexpr const char* kTrainingInstructor = "CoursesPages.subMenuTrainingInstructorPage";
+inline constexpr const char* kTrainingManager = "CoursesPages.subMenuTrainingManagerPage";
+inline constexpr const char* kGuidanceDocs = "CoursesPages.subMenuGuidanceDocs";
+inline constexpr const char* kApplying = "AboutPages.applyingSubMenu";
+inline constexpr const char* kInstructorArea = "instructorAreaScene";
+inline constexpr const char* kMemberArea = "memberAreaScene";
+inline constexpr const char* kSafeTravel = "oskraSafeTravelScene";
+// Part of the names of the course-role menus.
+inline constexpr const char* kTrainingSubMenuPrefix = "CoursesPages.subMenuTraining";
+
 // The tools menu and the pages of every tool.
 inline constexpr const char* kTools = "toolsScene";
 inline constexpr const char* kToolsSelected = "toolsSelectedScene";

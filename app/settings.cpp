@@ -24,6 +24,11 @@ Settings Settings::load(const std::string& file) {
       take("serverBase", s.serverBase);
       take("siteBase", s.siteBase);
       take("videoHost", s.videoHost);
+      take("videoDomain", s.videoDomain);
+      take("videoEmbedPrefix", s.videoEmbedPrefix);
+      if (j.contains("videoIds") && j["videoIds"].is_object())
+        for (auto& [k, v] : j["videoIds"].items())
+          if (v.is_string()) s.videoIds[k] = v.get<std::string>();
       take("postcodeBase", s.postcodeBase);
       take("checkConstant", s.checkConstant);
       auto limit = [&](const char* k, auto& v) {

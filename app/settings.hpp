@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "engine/services/services.hpp"
@@ -13,6 +14,12 @@ struct Settings {
   std::string serverBase = "https://app.oskra.example";     // scheme and host of the association's server
   std::string siteBase = "https://www.oskra.example";       // the association's web site
   std::string videoHost = "https://video.example";          // embedded video pages
+  std::string videoDomain = "video.example";                 // its domain, without a host prefix
+  std::string videoEmbedPrefix = "https://video.example/embed/";  // an embed address up to the identifier
+  // Identifiers of the videos the link codes play, by code.
+  std::map<std::string, std::string> videoIds = {
+      {"TVSULL", "sull0000001"}, {"TVSURC", "surc0000002"}, {"TVPOCH", "poch0000003"}, {"TVPOCBM", "pocbm000004"},
+      {"TVPOCU", "pocu0000005"}, {"TVWCAT", "wcat0000006"}, {"TVGUID", "guid0000007"}, {"TVOOYC", "ooyc0000008"}};
   std::string postcodeBase = "https://postcodes.example";   // postcode-validation service
   std::string checkConstant = "4731902856";                 // ten digits the server expects
 
@@ -26,7 +33,8 @@ struct Settings {
   eng::HttpRequest request(const std::string& url, std::int64_t maxBytes) const;
 
   // Reads a JSON object with any of the keys above (missing file: defaults;
-  // the limits as positive numbers),
+  // the limits as positive numbers; "videoIds" an object of texts, merged
+  // over the defaults),
   // then OSKRA_SERVER, OSKRA_SITE, OSKRA_VIDEO_HOST, OSKRA_POSTCODE_SERVICE
   // and OSKRA_CHECK_CONSTANT from the environment.
   static Settings load(const std::string& file);
