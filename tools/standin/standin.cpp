@@ -319,15 +319,22 @@ Json Content::article(const Params& p, const std::string& base) {
     for (const char* field : {"intro", "full"}) {
       std::string html = a.value(field, "");
       std::string from = "src=\"/", to = "src=\"" + base + "/";
-      for (size_t at = html.find(from); at != std::string::npos; at = html.find(from, at + to.size()))
+      for (size_t at = html.find(from); at != std::string::npos; at = html.find(from, at + 1)) {
+        if (html.compare(at + from.size(), 1, "/") == 0) continue;  // protocol-relative: another host
         html.replace(at, from.size(), to);
+      }
       a[field] = html;
     }
     return Json{{"status", 1}, {"data", Json::array({a})}};
   };
+  // Identifiers are compared as numbers, as the app does: "0567" is 567.
+  auto digits = [](std::string s) {
+    s.erase(0, std::min(s.find_first_not_of('0'), s.size()));
+    return s;
+  };
   if (articles_.is_array())
     for (auto& a : articles_)
-      if (text(a["id"]) == id) return withAddresses(a);
+      if (digits(text(a["id"])) == digits(id)) return withAddresses(a);
   // Every other article gets a short page of its own, titled after its news item when there is one.
   std::string title = "Article " + id;
   for (const char* list : {"news", "archive"})
