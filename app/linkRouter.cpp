@@ -143,7 +143,7 @@ const std::vector<LinkCodeEntry>& linkCodeTable() {
       {"TRMN", scene::kTrainingManager, A::TrainingFirstTitle, "Manager - PUWER 9.2"},
       {"IN", scene::kInfo, A::MarkInfo},
       {"INMD", scene::kMemberDirectoryList, A::MemberDirectory, "mop"},
-      {"INGD", scene::kGuidanceDocs},
+      {"INGD", scene::kGuidanceDocsMenu},
       {"INAA", scene::kAboutOskra},
       {"INWJ", scene::kWhyJoin},
       {"INAP", scene::kApplying},

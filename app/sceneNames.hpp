@@ -53,10 +53,7 @@ inline constexpr const char* kTrainingAppointed = "CoursesPages.subMenuTrainingA
 inline constexpr const char* kTrainingExam = "CoursesPages.subMenuTrainingExamPage";
 inline constexpr const char* kTrainingInstructor = "CoursesPages.subMenuTrainingInstructorPage";
 inline constexpr const char* kTrainingManager = "CoursesPages.subMenuTrainingManagerPage";
-inline constexpr const char* kGuidanceDocs = "CoursesPages.subMenuGuidanceDocs";
 inline constexpr const char* kApplying = "AboutPages.applyingSubMenu";
-inline constexpr const char* kInstructorArea = "instructorAreaScene";
-inline constexpr const char* kMemberArea = "memberAreaScene";
 inline constexpr const char* kSafeTravel = "oskraSafeTravelScene";
 // Part of the names of the course-role menus.
 inline constexpr const char* kTrainingSubMenuPrefix = "CoursesPages.subMenuTraining";
