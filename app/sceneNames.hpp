@@ -21,7 +21,7 @@ inline constexpr const char* kAboutOskra = "aboutOSKRAScene";
 inline constexpr const char* kWhyJoin = "AboutPages.whyJoinSubMenu";
 inline constexpr const char* kCourseArticle = "CoursesPages.trainingCoursesInDepthPages";
 inline constexpr const char* kPreopVideos = "oskraPreOperationalChecksScene";
-// Not built yet; only compared with the previous scene's name.
+// The video player page.
 inline constexpr const char* kCourseVideo = "CoursesPages.embedYoutubeVideo";
 inline constexpr const char* kGuidanceDocsMenu = "CoursesPages.subMenuGuidanceDocs";
 
@@ -107,6 +107,8 @@ inline constexpr const char* kAll[] = {
     kSinkRate1, kSinkRate2, kCalibration1, kCalibration2, kStabilityTest, kPreopCheck, kSafetyForm,
     kSafetyComments, kSafetyResult, kMemberDirectory, kMemberDirectoryList, kTPDirectoryList, kMemberDetails,
     kTPDetails, kSearchMember, kSearchTP, kMemberSearchList, kTPSearchResult,
+    kCourseVideo, kTrainingCourse, kTrainingOperator, kTrainingSlinger, kTrainingCrane, kTrainingAppointed,
+    kTrainingExam, kTrainingInstructor, kTrainingManager, kGuidanceDocsMenu, kApplying, kSafeTravel,
 };
 
 }  // namespace app::scene

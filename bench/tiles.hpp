@@ -27,6 +27,8 @@ constexpr int kWidth = 360, kHeight = 640;
 inline void ensureQt() {
   static QApplication* qapp = [] {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // The web view module, loaded later, shares its GL contexts with the app's.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     static int argc = 1;
     static char name[] = "oskra_bench";
     static char* argv[] = {name, nullptr};

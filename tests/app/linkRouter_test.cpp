@@ -7,6 +7,7 @@
 
 #include "app_fixture.hpp"
 #include "linkRouter.hpp"
+#include "engine/core/scene.hpp"
 #include "pindleLib_store.hpp"
 
 namespace {
@@ -237,6 +238,18 @@ TEST(LinkGates, TheSavedUserDecides) {
     EXPECT_EQ(ctx.instructorAccess, c.instructor) << c.user;
     EXPECT_EQ(routeLink(kPage + "menu:tria", ctx).loginPopup.has_value(), !c.instructor) << c.user;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LinkRouter, EveryScreenItCanShowIsRegistered) {
+  std::vector<std::string> shown = {"oskraPreOperationalChecksScene", "contactScene", "oskraSafeTravelScene",
+                                    "CoursesPages.embedYoutubeVideo", "instructorAreaScene", "memberAreaScene"};
+  for (const auto& e : app::linkCodeTable())
+    if (!e.scene.empty()) shown.push_back(e.scene);
+  for (const auto& s : shown) EXPECT_TRUE(eng::SceneRegistry::instance().find(s)) << s;
 }
 
 }  // namespace

@@ -1,0 +1,74 @@
+// What the screens that show an HTML document of their own share: the file
+// written into the documents folder, the one web view between header and
+// bar that shows once a page has loaded in it and hides under the login
+// popup, the loading overlay, the header title's fit, and the text rule for
+// the training mark.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/display.hpp"
+#include "engine/core/webview.hpp"
+#include "globalHelpers.hpp"
+
+namespace app {
+
+// Writes (or replaces) a file of the documents folder. False when it cannot.
+bool writeDocument(const std::string& name, const std::string& html);
+
+class HtmlPageView {
+ public:
+  // The view 1.5 x (totalWidth + 2) wide from leftSide, filling the band from
+  // top to bottom; hidden until a page has loaded.
+  void make(eng::Group& parent, double top, double bottom, eng::WebViewOptions options);
+  // Hides the view, then loads the file.
+  void load(const std::string& file);
+  void hide();
+  void pageLoaded();
+  // Shown when a page has loaded since it was last hidden and no popup is open.
+  void sync();
+  const std::shared_ptr<eng::WebView>& view() const { return view_; }
+
+ private:
+  std::shared_ptr<eng::WebView> view_;
+  bool loaded_ = false;
+};
+
+// At most one loading overlay a page.
+class PageOverlay {
+ public:
+  void show(const std::string& text);
+  void remove();
+  bool showing() const { return overlay_ != nullptr; }
+
+ private:
+  std::shared_ptr<LoadingOverlay> overlay_;
+};
+
+// Lowers both scales by 0.01 while the title is wider than w on screen.
+void fitTitleOnce(eng::Text& title, double w);
+// Every frame, while the title lives: on a new text, back to the base scale
+// and the font size it was made at, then the size lowered by 0.1 while wider than w.
+void keepTitleFitted(const std::shared_ptr<eng::Text>& title, double w);
+
+// A text field of a server record: texts as they are, whole numbers in
+// decimal; anything else, or nothing, the empty text.
+std::string recordText(const nlohmann::json& v);
+// The first object of the list whose "id" passes the test, or null.
+const nlohmann::json* findRecord(const nlohmann::json& list, const std::function<bool(const nlohmann::json& id)>& test);
+
+// The numbered page of an article record, written and shown in the view:
+// the file name, "article" N ".html", and the record's title.
+struct NumberedPage {
+  std::string file, title;
+};
+NumberedPage writeNumberedPage(const nlohmann::json& record, int number, bool faqForm);
+
+// Whether the text in lower case holds one of the words.
+bool mentions(const std::string& text, std::initializer_list<const char*> words);
+
+}  // namespace app

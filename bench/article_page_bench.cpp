@@ -1,0 +1,81 @@
+// From an article tile's tap (its scene variables and the scene change) to
+// the article shown in its web view, on the desktop backend with the
+// stand-in server on loopback: the first time in the process (the web view
+// module and the browser start) and the second time.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <chrono>
+#include <cstdlib>
+
+#include "app.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/webview.hpp"
+#include "engine/qt/backend.hpp"
+#include "engine/qt/window.hpp"
+#include "globals.hpp"
+#include "sceneNames.hpp"
+#include "settings.hpp"
+#include "skeleton.hpp"
+#include "standin.hpp"
+#include "tiles.hpp"
+
+namespace {
+
+// Milliseconds from the tap until the page's web view shows a loaded page.
+double tapToPage(eng::qt::QtBackend& backend) {
+  auto& rt = backend.runtime();
+  app::gotoScene(app::scene::kInfo);
+  backend.frames(1);
+  auto t0 = std::chrono::steady_clock::now();
+  rt.scenes().setVariable("trainingCourseTitle", "Instructor Accreditation");
+  rt.scenes().setVariable("trainingCourseID", "17");
+  app::gotoScene(app::scene::kCourseArticle);
+  QElapsedTimer limit;
+  limit.start();
+  while (limit.elapsed() < 20000) {
+    backend.frames(1);
+    auto views = eng::objectsOfKind<eng::WebView>(rt.stagePtr(), eng::Kind::WebView);
+    if (!views.empty() && views.back()->isVisible) break;
+    QThread::usleep(500);
+  }
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void BM_ArticleTileToPageShown(benchmark::State& state) {
+  bench::ensureQt();
+  standin::Server server({.fixturesDir = STANDIN_FIXTURES, .checkConstant = app::Settings{}.checkConstant});
+  server.start(0);
+  QTemporaryDir docs;
+  eng::qt::QtOptions o;
+  o.documentsDir = docs.path().toStdString();
+  o.echoConsole = false;
+  o.device.simulator = false;
+  o.device.pixelWidth = 360;
+  o.device.pixelHeight = 640;
+  eng::qt::QtBackend backend(o);
+  eng::qt::StageWindow window(backend);
+  window.resize(360, 640);
+  app::App a(backend.runtime());
+  a.globals().settings.serverBase = server.baseUrl();
+  a.start();
+  window.show();
+  backend.advance(2000);
+  bool warmBefore = eng::qt::QtWebViews::moduleLoaded();
+  double first = 0, second = 0;
+  for (auto _ : state) {
+    first = tapToPage(backend);
+    second = tapToPage(backend);
+  }
+  state.counters["first_ms"] = first;
+  state.counters["second_ms"] = second;
+  state.counters["module_loaded_before"] = warmBefore ? 1 : 0;
+  app::gotoScene(app::scene::kInfo);
+  backend.frames(2);
+}
+BENCHMARK(BM_ArticleTileToPageShown)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,184 @@
+// The article and FAQ pages on the desktop backend: the stand-in server's
+// article in a real web view, taps that reach the router once each, a page
+// that cannot read the saved data, and pictures on three screen shapes.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+#include <QThread>
+#include <functional>
+#include <memory>
+
+#include "app.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/webview.hpp"
+#include "engine/qt/window.hpp"
+#include "globals.hpp"
+#include "qt_fixture.hpp"
+#include "sceneNames.hpp"
+#include "settings.hpp"
+#include "skeleton.hpp"
+#include "standin.hpp"
+
+namespace {
+
+using namespace eng;
+
+struct Desktop {
+  standin::Server server{{.fixturesDir = STANDIN_FIXTURES, .checkConstant = app::Settings{}.checkConstant}};
+  qt_testing::QtStage st;
+  qt::StageWindow window{*st.backend};
+  std::unique_ptr<app::App> a;
+  std::vector<std::string> links;  // link events that reached the page's router
+
+  Desktop(int w, int h) : st(w, h, /*simulator=*/false) {
+    server.start(0);
+    window.resize(w, h);
+    a = std::make_unique<app::App>(st.rt());
+    a->globals().settings.serverBase = server.baseUrl();
+    a->start();
+    window.show();
+    st.backend->advance(2000);  // past the splash
+  }
+  ~Desktop() { a.reset(); }
+
+  bool until(const std::function<bool()>& done, int ms = 15000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+      if (t.elapsed() > ms) return false;
+      st.backend->frames(1);
+      QThread::msleep(5);
+    }
+    return true;
+  }
+  void settle(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+      st.backend->frames(1);
+      QThread::msleep(5);
+    }
+  }
+  std::shared_ptr<WebView> view() {
+    auto all = objectsOfKind<WebView>(st.rt().stagePtr(), Kind::WebView);
+    return all.empty() ? nullptr : all.back();
+  }
+  qt::NativeWebView* native() { return view() ? st.backend->webViews().nativeOf(view().get()) : nullptr; }
+  // Shows a page and waits until its web view shows a loaded page; the
+  // page's own listener is wrapped so every link event is counted.
+  bool openAndWait(const std::function<void()>& open) {
+    open();
+    if (!until([&] { return view() && view()->isVisible && native(); })) return false;
+    auto v = view();
+    auto inner = v->listener;
+    v->listener = [this, inner](const WebViewEvent& e) {
+      if (e.kind == "link") links.push_back(e.url);
+      if (inner) inner(e);
+    };
+    settle(300);
+    return true;
+  }
+  std::string eval(const std::string& js) {
+    std::string out;
+    bool done = false;
+    native()->evaluate(js, [&](const std::string& r) {
+      out = r;
+      done = true;
+    });
+    until([&] { return done; });
+    return out;
+  }
+  // A mouse click on the link with this text, scrolled into view first.
+  void click(const std::string& text) {
+    std::string r = eval("(function(){var a=[].slice.call(document.links).filter(function(l){return l.textContent==='" +
+                         text + "';})[0];if(!a)return 'none';a.scrollIntoView({block:'center'});var b=a.getBoundingClientRect();"
+                         "return Math.round(b.left+4)+','+Math.round(b.top+b.height/2);})()");
+    auto comma = r.find(',');
+    ASSERT_NE(comma, std::string::npos) << text << ": " << r;
+    QPoint at(std::stoi(r.substr(0, comma)), std::stoi(r.substr(comma + 1)));
+    QTest::mouseClick(native()->widget()->focusProxy(), Qt::LeftButton, {}, at);
+    st.backend->frames(2);
+  }
+  // The window with the page drawn in it; the browser paints a moment after
+  // it reports the load, so wait until text shows in the band.
+  QImage picture() {
+    QImage img;
+    QRect band(0, window.height() / 4, window.width(), window.height() / 2);
+    until([&] {
+      img = window.grab().toImage();
+      return qt_testing::darkPixels(img, band) > 20;
+    }, 8000);
+    return img;
+  }
+  void openArticle(const char* id, const char* title) {
+    st.rt().scenes().setVariable("trainingCourseID", id);
+    st.rt().scenes().setVariable("trainingCourseTitle", title);
+    app::gotoScene(app::scene::kCourseArticle);
+  }
+};
+
+TEST(QtArticlePage, TheStandinsArticleInARealViewWithTapsReachingTheRouterOnce) {
+  Desktop d(360, 640);
+  app::gotoScene(app::scene::kInfo);
+  ASSERT_TRUE(d.openAndWait([&] { d.openArticle("700", "Where to go next"); })) << "the article never showed";
+  EXPECT_EQ(d.view()->file(), "article.html");
+  // Shown in the band between the header and the bar.
+  QRect box = d.native()->widget()->geometry();
+  EXPECT_GT(box.top(), 40);
+  EXPECT_LT(box.bottom(), 640 - 40);
+
+  d.click("a retired page");
+  d.click("a retired page");
+  ASSERT_TRUE(d.until([&] { return d.links.size() >= 2; }));
+  d.click("member area");  // MENU:MEMA without a user: the login popup over the page
+  ASSERT_TRUE(d.until([&] { return d.links.size() >= 3; }));
+  d.settle(300);
+  EXPECT_EQ(d.links.size(), 3u);
+  EXPECT_TRUE(d.a->globals().webViewInvisible);
+  EXPECT_EQ(d.st.rt().scenes().currentName(), app::scene::kCourseArticle);
+  d.a->globals().webViewInvisible = false;
+
+  // The page may not read the saved data beside it.
+  QFile saved(QString::fromStdString(d.st.docPath("savedData.json")));
+  ASSERT_TRUE(saved.open(QIODevice::WriteOnly));
+  saved.write(R"({"userDetails":{"username":"someone"}})");
+  saved.close();
+  std::string read = d.eval("(function(){var x=new XMLHttpRequest();try{x.open('GET','savedData.json',false);x.send();"
+                            "return 'read '+x.responseText;}catch(e){return 'blocked';}})()");
+  EXPECT_EQ(read, "blocked");
+
+  d.click("why members join");  // NEWS:150: the next article in the same page
+  ASSERT_TRUE(d.until([&] { return d.view()->file() == "article2.html" && d.view()->isVisible; }));
+  d.settle(300);
+  EXPECT_EQ(d.links.size(), 4u);
+  EXPECT_EQ(d.a->globals().pageHistory.size(), 2u);
+  EXPECT_NE(d.eval("document.body.innerText").find("Members shape the industry"), std::string::npos);
+}
+
+// Pictures of the article and FAQ pages, web content included, at three
+// screen shapes (in the temporary folder, to be looked at).
+TEST(QtArticlePage, PicturesOnThreeScreenShapes) {
+  for (auto [w, h] : {std::pair{320, 480}, {360, 640}, {1080, 2340}}) {
+    Desktop d(w, h);
+    app::gotoScene(app::scene::kInfo);
+    ASSERT_TRUE(d.openAndWait([&] { d.openArticle("700", "Training and the association's links"); }));
+    QString size = QString("%1x%2").arg(w).arg(h);
+    for (auto& t : objectsOfKind<Text>(d.st.rt().stagePtr(), Kind::Text))
+      if (t->text().rfind("Training and", 0) == 0)
+        EXPECT_LE(t->contentBounds().width(), 200.5) << "scale " << t->xScale << " size " << t->fontSize << " w " << t->width();
+    QImage article = d.picture();
+    EXPECT_TRUE(article.save(QDir::tempPath() + "/oskra-article-" + size + ".png"));
+    app::gotoScene(app::scene::kContact);
+    ASSERT_TRUE(d.openAndWait([&] { app::gotoScene(app::scene::kFaqs); }));
+    QImage faq = d.picture();
+    EXPECT_TRUE(faq.save(QDir::tempPath() + "/oskra-faqs-" + size + ".png"));
+    // The pages' text is drawn in the band: not a blank view.
+    EXPECT_GT(qt_testing::darkPixels(article, QRect(0, h / 4, w, h / 2)), 20) << size.toStdString();
+    EXPECT_GT(qt_testing::darkPixels(faq, QRect(0, h / 4, w, h / 2)), 20) << size.toStdString();
+  }
+}
+
+}  // namespace
