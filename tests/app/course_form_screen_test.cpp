@@ -1,0 +1,194 @@
+// The course form on the headless backend: save and cancel with their
+// replies, the wait that always ends, and the layout following the pickers.
+#include <gtest/gtest.h>
+
+#include "app_fixture.hpp"
+#include "engine/core/picker.hpp"
+#include "pindleLib_store.hpp"
+#include "sceneNames.hpp"
+#include "skeleton.hpp"
+
+using namespace eng;
+using testing_app::Booted;
+using Json = nlohmann::json;
+namespace scene = app::scene;
+
+namespace {
+
+const Json kInstructors = Json::parse(R"([{"ins_id": "12", "ins_name": "Ingrid"}, {"ins_id": "14", "ins_name": "Owen"}])");
+
+struct Form {
+  Booted b;
+  explicit Form(const Json& course, const Json& clUser = 0) {
+    pindleLib::setSaveValue("userDetails",
+                            Json{{"username", "provider1"}, {"data", {{"cl_user", clUser}, {"name", "Owen"}}}});
+    pindleLib::setSavedToken("tok");
+    b->runtime().scenes().setVariable("insdata", kInstructors);
+    b->runtime().scenes().setVariable("courseData", course);
+    app::gotoScene(scene::kCourseEditAdd);
+    b->frame();
+  }
+  std::string lastUrl() { return sent() ? b->http().sent().back().req.url : ""; }
+  // Scrolls the form to its end, where Save and Cancel stand, and taps one.
+  bool tapButton(const std::string& text) {
+    scroll(-1e6);
+    return b->tapText(text);
+  }
+  void scroll(double y) {
+    b->walk([&](const ObjectPtr& o) {
+      if (o->kind() == Kind::ScrollView) {
+        auto& sv = static_cast<ScrollView&>(*o);
+        sv.setContentY(std::max(y, sv.minContentY()));
+      }
+    }, false);
+    b->frame();
+  }
+  size_t sent() { return b->http().sent().size(); }
+  void answer(const std::string& body) {
+    b->http().respondLast(headless::ScriptedHttp::ok(body));
+    b->advance(450);
+  }
+  bool overlayUp() {
+    auto t = b->findText("Saving Course");
+    return t && t->visibleOnStage();
+  }
+  bool visible(const std::string& text) {
+    auto t = b->findText(text);
+    return t && t->visibleOnStage();
+  }
+  // Whether the final-day labels are shown (on or off the visible band).
+  bool finalDayRows() {
+    bool any = false;
+    b->walk([&](const ObjectPtr& o) {
+      if (o->kind() == Kind::Text && static_cast<Text&>(*o).text().starts_with("Final Day") && o->isVisible) any = true;
+    }, false);
+    return any;
+  }
+  std::shared_ptr<PickerWheel> wheel() {
+    std::shared_ptr<PickerWheel> w;
+    b->walk([&](const ObjectPtr& o) {
+      if (o->kind() == Kind::Picker) w = std::static_pointer_cast<PickerWheel>(o);
+    }, false);
+    return w;
+  }
+};
+
+Json booked(const char* completed) {
+  return {{"id", "9001"},           {"ins_id", "14"},       {"course_name", "Lorry Loader"},
+          {"completed", completed}, {"loc_town", "Leeds"},  {"start_date", "2025-03-04"},
+          {"end_date", "2025-03-05"}, {"instructors", kInstructors}};
+}
+
+}  // namespace
+
+TEST(CourseFormScreen, SaveRepliesDecideAlertAndScreen) {
+  struct Case {
+    const char* reply;
+    const char* alert;  // nullptr: none
+    const char* scene;
+  } cases[] = {
+      {R"({"status": 1, "msg": "Course saved"})", "Success", scene::kCourseBookingList},
+      {R"({"status": "0", "msg": "Bad date"})", "Error", scene::kCourseEditAdd},
+      {R"({"msg": "No status"})", "Error", scene::kCourseEditAdd},
+      {R"({"status": 2})", nullptr, scene::kCourseEditAdd},
+  };
+  for (auto& c : cases) {
+    Form f(Json::object());
+    ASSERT_TRUE(f.tapButton("Save")) << c.reply;
+    f.b->frame();
+    EXPECT_TRUE(f.overlayUp());
+    EXPECT_NE(f.lastUrl().find("type=coursesave&user="), std::string::npos) << f.lastUrl();
+    EXPECT_NE(f.lastUrl().find("&in=14&lc="), std::string::npos) << "the user's own id: " << f.lastUrl();
+    f.answer(c.reply);
+    EXPECT_FALSE(f.overlayUp()) << c.reply;
+    if (c.alert) {
+      ASSERT_TRUE(f.b->alerts().last()) << c.reply;
+      EXPECT_EQ(f.b->alerts().last()->title, c.alert);
+      EXPECT_EQ(f.b->alerts().last()->buttons, (std::vector<std::string>{"Ok"}));
+    } else {
+      EXPECT_TRUE(f.b->alerts().all().empty()) << c.reply;
+    }
+    EXPECT_EQ(f.b.scene(), c.scene) << c.reply;
+  }
+}
+
+TEST(CourseFormScreen, WaitAlwaysEndsAndALateReplyShowsNothing) {
+  Form f(Json::object());
+  f.tapButton("Save");
+  f.answer("not json");
+  EXPECT_FALSE(f.overlayUp());
+  EXPECT_TRUE(f.b->alerts().all().empty());
+
+  f.tapButton("Save");
+  f.b->frame();
+  app::gotoScene(scene::kCourseBookingList);
+  f.b->advance(450);
+  EXPECT_FALSE(f.overlayUp()) << "leaving takes the overlay down";
+  // Even a reply that gets through after all finds no form.
+  for (auto& sent : f.b->http().sent())
+    if (sent.req.url.find("coursesave") != std::string::npos && !sent.answered && sent.done)
+      sent.done(headless::ScriptedHttp::ok(R"({"status": 1, "msg": "late"})"));
+  f.b->advance(100);
+  for (auto& a : f.b->alerts().all()) EXPECT_NE(a.message, "late");
+}
+
+TEST(CourseFormScreen, CancelOnlyForAnOpenCourseAndOnlyOnYes) {
+  {
+    Form done(booked("1"));
+    EXPECT_FALSE(done.visible("Cancel"));
+    EXPECT_TRUE(done.visible("Save"));
+  }
+  Form f(booked("0"));
+  ASSERT_TRUE(f.visible("Cancel"));
+  size_t before = f.sent();
+  f.tapButton("Cancel");
+  ASSERT_TRUE(f.b->alerts().last());
+  EXPECT_EQ(f.b->alerts().last()->title, "Cancel Course");
+  EXPECT_EQ(f.b->alerts().last()->message, "Are you sure you wish to cancel this course?");
+  f.b->alerts().press(2);
+  f.b->frame();
+  EXPECT_EQ(f.sent(), before);
+  f.tapButton("Cancel");
+  f.b->alerts().press(1);
+  f.b->frame();
+  ASSERT_EQ(f.sent(), before + 1);
+  EXPECT_NE(f.lastUrl().find("type=coursecancel&id=9001&"), std::string::npos) << f.lastUrl();
+  f.answer(R"({"status": 1, "msg": "Cancelled"})");
+  EXPECT_EQ(f.b.scene(), scene::kCourseBookingList);
+  EXPECT_FALSE(f.overlayUp());
+}
+
+TEST(CourseFormScreen, LayoutFollowsCourseTypeAndOneDayDates) {
+  Form f(booked("0"));
+  EXPECT_TRUE(f.visible("Loader Type"));
+  EXPECT_TRUE(f.visible("OSKRA Category"));
+  EXPECT_TRUE(f.finalDayRows());
+
+  // The Course picker: Slinger / Signaller relabels the type row and drops the category.
+  ASSERT_TRUE(f.b->tapText("Lorry Loader"));
+  f.b->frame();
+  auto w = f.wheel();
+  ASSERT_TRUE(w);
+  w->selectRow(2);
+  f.b->frame();
+  f.b->frame();
+  EXPECT_TRUE(f.visible("Crane Type"));
+  EXPECT_FALSE(f.visible("OSKRA Category"));
+  EXPECT_TRUE(f.visible("Lifting\nAccessories"));
+
+  // The end date picked equal to the start: a one-day course without final-day rows.
+  f.b->tap(5, 120);  // the backdrop takes this touch and closes the wheel
+  f.b->frame();
+  EXPECT_FALSE(f.wheel());
+  f.scroll(-300);
+  ASSERT_TRUE(f.b->tapText("2025-03-05"));
+  f.b->advance(100);
+  w = f.wheel();
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->value(2).value, "5") << "the wheel opens at the box's date";
+  w->selectRow(4, 2);
+  f.b->frame();
+  f.b->frame();
+  EXPECT_EQ(f.b->findTexts("2025-03-04").size(), 2u);
+  EXPECT_FALSE(f.finalDayRows());
+}
