@@ -318,11 +318,15 @@ class CourseEditAdd : public Screen {
         {cf::Row::Other, {other_.get()}, nullptr},
         {cf::Row::Notes, {notesLabel_.get()}, notes_},
     };
+    double y = (l.belowEndDate ? endDateY_ : finalEndY_) + kPitch + 10;
+    // Hidden rows wait inside the form, where they would stand.
     for (auto& p : parts) {
       for (auto* o : p.objs) o->isVisible = false;
-      if (p.field) mustStayInvisible_[p.field.get()] = true;
+      if (p.field) {
+        mustStayInvisible_[p.field.get()] = true;
+        p.field->y = y;
+      }
     }
-    double y = (l.belowEndDate ? endDateY_ : finalEndY_) + kPitch + 10;
     for (cf::Row r : l.order)
       for (auto& p : parts) {
         if (p.row != r) continue;

@@ -326,6 +326,19 @@ Stop list(std::string name, std::string scene, std::string user, Json data, size
               [rows](Visit& v) { v.waitForImages("IMG/ToolsScene/smallBar.png", rows); });
 }
 
+// The course form with a booked course of a type, its dates and its attachment.
+Stop courseForm(std::string name, const char* type, const char* start, const char* end, const char* attachment) {
+  Json course = {{"id", "9001"},           {"ins_id", "14"},          {"course_name", type},
+                 {"completed", "0"},       {"places", "2"},           {"loc_company", "Acme Lifting"},
+                 {"loc_town", "Leeds"},    {"loc_postcode", "LS1 1AA"}, {"start_date", start},
+                 {"end_date", end},        {"day1_start_time", "08:00:00"}, {"day1_end_time", "16:30:00"},
+                 {"equipment_attachment", attachment}, {"notes", "Bring boots\nand a hard hat"},
+                 {"instructors", Json::parse(R"([{"ins_id": "14", "ins_name": "Owen Oakes"}])")}};
+  return page(std::move(name), "courseEditAdd", {}, [course](Visit& v) {
+    v.set({{"courseData", course}, {"insdata", course["instructors"]}});
+  });
+}
+
 const std::vector<Stop>& screenTour() {
   static const std::vector<Stop> stops = [] {
     const Json member = {{"access_mem", 1}, {"access_ins", 0}};
@@ -393,7 +406,17 @@ const std::vector<Stop>& screenTour() {
           v.set({{"insdata", Json::parse(R"([{"ins_id": "12", "ins_name": "Ingrid Instructor"},
             {"ins_id": "14", "ins_name": "Owen Oakes"}, {"ins_id": "15", "ins_name": "Priya Nair"}])")}});
         }),
-        page("course-form", "courseEditAdd"),
+        page("course-form", "courseEditAdd", {}, [](Visit& v) { v.set({{"courseData", Json::object()}}); }),
+        courseForm("course-form-lorry", "Lorry Loader", "2025-03-04", "2025-03-06", "Other"),
+        courseForm("course-form-slinger", "Slinger / Signaller", "2025-03-04", "2025-03-06", ""),
+        courseForm("course-form-one-day", "Appointed Person", "2025-03-04", "2025-03-04", ""),
+        {"course-form-picker", "courseEditAdd", [](Visit& v) {
+           v.set({{"courseData", Json::object()}});
+           v.go("courseEditAdd");
+           v.frames();
+           v.tapText("Places");
+           v.frames();
+         }},
         page("member-directory", "memberDirectoryScene"),
         page("member-list", "MemberDirectoryListScene"),
         page("member-details", "MemberDetailsScene"),
