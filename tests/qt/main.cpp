@@ -8,6 +8,11 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
+// Under AddressSanitizer: the browser's own library (not instrumented) frees
+// with a size that differs from its allocation; the headless suite keeps
+// that check for the app's code.
+extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
+
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   // Secrets of the tests stay in memory, whatever keyring the machine has.
