@@ -100,6 +100,7 @@ class CourseEditAdd : public Screen {
     BoxView b;
     b.rect = newRect(parent(), colX() + colW() / 2, y, colW(), dropDown ? 20 : 25);
     b.rect->setFillColor(1);
+    b.rect->debugName = "courseBox" + std::to_string(static_cast<int>(which));
     if (!dropDown) {
       b.rect->strokeWidth = 1;
       b.rect->stroke = {0.8, 0.8, 0.8, 1};

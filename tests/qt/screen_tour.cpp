@@ -414,7 +414,7 @@ const std::vector<Stop>& screenTour() {
            v.set({{"courseData", Json::object()}});
            v.go("courseEditAdd");
            v.frames();
-           v.tapText("Places");
+           v.tapNamed("courseBox2");  // the Places box
            v.frames();
          }},
         page("member-directory", "memberDirectoryScene"),
