@@ -77,10 +77,7 @@ class DetailsPage : public Screen {
 
   std::shared_ptr<Text> text(Group& g, const std::string& s, double x, double y, double wrap, bool bold,
                              double size, double grey) {
-    auto t = makeText(&g, s, x, y, wrap, 0, bold ? G().boldedFont : G().font1, size);
-    t->anchorX = 0;
-    t->setFillColor(grey);
-    return t;
+    return placeText(&g, s, x, y, kMiddleLeft, app::grey(grey), {bold ? G().boldedFont : G().font1, size, wrap});
   }
 
   std::shared_ptr<Image> bar(Group& g, double top, double h) {

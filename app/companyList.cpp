@@ -37,13 +37,10 @@ void addRow(Group& g, const directory::CompanyRow& row, double lineScale,
   auto bar = newImage(&g, "IMG/ToolsScene/smallBar.png", w, kCompanyRowHeight);
   bar->x = w / 2;
   bar->y = mid;
-  auto title = makeText(&g, row.title, kTextLeft, mid - 6, kWrap, 0, G().font1, 12);
-  title->anchorX = 0;
-  title->setFillColor(0);
+  auto title = placeText(&g, row.title, kTextLeft, mid - 6, kMiddleLeft, kInk, {G().font1, 12, kWrap});
   placeLine(*title, lineScale);
-  auto second = makeText(&g, row.town + " " + row.tel, kTextLeft, mid + 10, kWrap, 0, G().font1, 11);
-  second->anchorX = 0;
-  second->setFillColor(0.45);
+  auto second =
+      placeText(&g, row.town + " " + row.tel, kTextLeft, mid + 10, kMiddleLeft, grey(0.45), {G().font1, 11, kWrap});
   placeLine(*second, lineScale);
 
   auto info = pindleLib::newTouchAreaButton(&g, "IMG/TPDirectoryScene/infoButton.png", 21, 21, kInfoArea, kInfoArea);
@@ -117,9 +114,8 @@ std::shared_ptr<CompanyList> buildCompanyList(CompanyListOptions o) {
   sv->setRows(list->rows->size(), kCompanyRowHeight);
 
   if (list->rows->empty() && !o.emptyText.empty()) {
-    list->emptyText = makeText(&sv->content(), o.emptyText, g.totalWidth / 2, 24, 0, 0, g.font1, 14,
-                               eng::Align::Center);
-    list->emptyText->setFillColor(0);
+    list->emptyText = placeText(&sv->content(), o.emptyText, g.totalWidth / 2, 24, kCentre, kInk,
+                                {g.font1, 14, 0, eng::Align::Center});
   }
 
   // The letter strip, fixed beside the list, shrunk to a short list area.

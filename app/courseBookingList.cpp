@@ -153,9 +153,8 @@ class CourseBookingList : public Screen {
 
   void drawLoadMore(eng::Group& row) {
     addBarTile(row, m.totalWidth);
-    auto label = makeText(&row, "Load More", m.totalWidth / 2, kBarRowHeight / 2 + G().buttonsOffsetY, 0, 0,
-                          G().buttonsFont, 15, eng::Align::Center);
-    label->setFillColor(0);
+    placeText(&row, "Load More", m.totalWidth / 2, kBarRowHeight / 2 + G().buttonsOffsetY, kCentre, kInk,
+              {G().buttonsFont, 15, 0, eng::Align::Center});
   }
 
   void drawAddCourse(eng::Group& row) {

@@ -80,9 +80,8 @@ class CompanyListScreen : public Screen {
       G().isLookingAffiliates = category != "mmm";
       auto band = newRect(container.get(), m.centerX, top + 15, m.totalWidth, 30);
       band->setFillColor(0.88);
-      auto t = makeText(container.get(), directory::bandText(category), m.centerX, top + 15, 0, 0, G().font1, 12,
-                        Align::Center);
-      t->setFillColor(0);
+      placeText(container.get(), directory::bandText(category), m.centerX, top + 15, kCentre, kInk,
+                {G().font1, 12, 0, Align::Center});
       top += 30;
     }
     addBottomBar();

@@ -118,8 +118,7 @@ std::shared_ptr<LoadingOverlay> showMessage(const std::string& text) {
 
   auto dim = newRect(ov.get(), 0, 0, G().totalWidth, G().totalHeight);
   dim->setFillColor(0, 0, 0, 0.5);
-  auto label = makeText(ov.get(), text, 0, 0, 0, 0, G().font1, 20, eng::Align::Center);
-  label->setFillColor(1);
+  placeText(ov.get(), text, 0, 0, kCentre, kWhite, {G().font1, 20, 0, eng::Align::Center});
   ov->touch = swallow;
 
   ov->alpha = 0;

@@ -35,10 +35,7 @@ void pressBarRow(eng::Group& row, bool down) {
 
 std::shared_ptr<eng::Text> addRowText(eng::Group& row, const std::string& text, double x, double y, double wrap,
                                       const std::string& font, double size) {
-  auto t = makeText(&row, text, x, y, wrap, 0, font, size);
-  t->anchorX = 0;
-  t->setFillColor(0);
-  return t;
+  return placeText(&row, text, x, y, kMiddleLeft, kInk, {font, size, wrap});
 }
 
 void addRowArrow(eng::Group& row, double width) {

@@ -21,9 +21,7 @@ class LostPasswordScene : public Screen {
     content = newGroup(container.get());
     content->debugName = "content";
     double y = headerBottom() + 40;
-    auto label = makeText(content.get(), "Email", m.leftSide + 12, y, 0, 0, G().font1, 13);
-    label->anchorX = 0;
-    label->setFillColor(0.1);
+    placeText(content.get(), "Email", m.leftSide + 12, y, kMiddleLeft, grey(0.1), {G().font1, 13});
     auto field = TextField::make(content.get(), m.centerX, y, 150, 30);
     field->inputType = "default";
 

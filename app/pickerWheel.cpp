@@ -183,13 +183,6 @@ OverlayWheelPtr open(std::vector<PickerColumn> columns, Mode mode, const std::sh
 
 }  // namespace
 
-PickerLabelPtr makePickerLabel(Group* parent, const std::string& text, double x, double y, const std::string& font,
-                               double size, Align align) {
-  auto t = std::make_shared<PickerLabel>();
-  placeText(t, parent, text, x, y, 0, 0, font, size, align);
-  return t;
-}
-
 OverlayWheelPtr createPickerWheel(const std::vector<std::string>& labels, const PickerLabelPtr& label,
                                   std::function<void()> onChange) {
   PickerColumn col;
@@ -220,8 +213,7 @@ std::shared_ptr<SelectorField> SelectorField::make(Group* parent, double x, doub
   if (parent) parent->insert(f);
   f->box = newRect(f.get(), 0, 0, 70, 30);
   f->box->setFillColor(1);
-  f->label = makePickerLabel(f.get(), "No", 0, 0, G().font1, 13);
-  f->label->setFillColor(0);
+  f->label = placeText<PickerLabel>(f.get(), "No", 0, 0, kCentre, kInk, {G().font1, 13});
   double w = shownWidth(*f->label);
   double baseX = -f->box->width() / 2 + 1 + w / 2;
   f->label->baseX = baseX;

@@ -45,9 +45,7 @@ class PickerLabel : public eng::Text {
   std::string hours, minutes;   // time mode: the two columns' values
 };
 using PickerLabelPtr = std::shared_ptr<PickerLabel>;
-// Made as makeText makes a text.
-PickerLabelPtr makePickerLabel(eng::Group* parent, const std::string& text, double x, double y,
-                               const std::string& font, double size, eng::Align align = eng::Align::Left);
+// Made with placeText<PickerLabel>.
 
 // Opens a one-column wheel of the labels on the row that matches the label's
 // text (row 1 when none does). onChange runs on every frame while the wheel

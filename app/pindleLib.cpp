@@ -2,9 +2,10 @@
 
 #include <cmath>
 
+#include "drawing.hpp"
 #include "engine/core/guard.hpp"
+#include "engine/core/runtime.hpp"
 #include "globals.hpp"
-#include "skeleton.hpp"
 
 namespace pindleLib {
 
@@ -131,8 +132,8 @@ void LabelButton::removeSelf() {
 LabelButton newLabelButton(Group* parent, const LabelButtonOptions& opt) {
   LabelButton lb;
   lb.button = newSimpleButton(parent, opt.image, opt.width, opt.height);
-  lb.label = app::makeText(parent, opt.text, 0, 0, 0, 0, opt.font.empty() ? app::G().buttonsFont : opt.font,
-                           opt.fontSize, eng::Align::Center);
+  lb.label = app::placeText(parent, opt.text, 0, 0, app::kCentre, app::kWhite,
+                            {opt.font.empty() ? app::G().buttonsFont : opt.font, opt.fontSize, 0, eng::Align::Center});
   lb.setPosition(opt.x, opt.y);
   auto onRelease = opt.onRelease;
   std::weak_ptr<ScrollView> sv = opt.handOverTo;
@@ -181,18 +182,13 @@ std::vector<Tile> buildMenuTiles(const std::shared_ptr<ScrollView>& sv, const st
     }
     double textLeft = left + side + 12;
     if (style.twoLine) {
-      t.title = app::makeText(&content, row.title, textLeft, y - 7, 0, 0, app::G().font1, style.titleSize);
-      t.title->anchorX = 0;
-      t.title->setFillColor(0);
-      t.description = app::makeText(&content, row.description, textLeft, y + 2, style.descriptionWrap, 0,
-                                    app::G().font1, 10);
-      t.description->anchorX = 0;
-      t.description->anchorY = 0;
-      t.description->setFillColor(0.3);
+      t.title = app::placeText(&content, row.title, textLeft, y - 7, app::kMiddleLeft, app::kInk,
+                               {app::G().font1, style.titleSize});
+      t.description = app::placeText(&content, row.description, textLeft, y + 2, app::kTopLeft, app::grey(0.3),
+                                     {app::G().font1, 10, style.descriptionWrap});
     } else {
-      t.title = app::makeText(&content, row.title, textLeft, y, style.oneLineWrap, 0, app::G().font1, 13);
-      t.title->anchorX = 0;
-      t.title->setFillColor(0);
+      t.title = app::placeText(&content, row.title, textLeft, y, app::kMiddleLeft, app::kInk,
+                               {app::G().font1, 13, style.oneLineWrap});
     }
     auto cb = row.callback;
     t.block->touchBegan = [](SimpleButton& b) { b.setFillColor(0.7); };

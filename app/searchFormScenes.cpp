@@ -76,10 +76,7 @@ class SearchForm : public Screen {
   bool services() const { return !member_ || category_ == "mmm"; }
 
   std::shared_ptr<Text> label(const std::string& s, double y, double x = kLabelLeft, double size = 13) {
-    auto t = makeText(&scrollView->content(), s, x, y, 0, 0, G().font1, size);
-    t->anchorX = 0;
-    t->setFillColor(0);
-    return t;
+    return placeText(&scrollView->content(), s, x, y, kMiddleLeft, kInk, {G().font1, size});
   }
 
   std::shared_ptr<TextField> field(double y) {
@@ -98,9 +95,7 @@ class SearchForm : public Screen {
     auto arrow = newImage(&scrollView->content(), "IMG/TPDirectoryScene/dropdownArrow.png", 12, 8);
     arrow->x = kFieldLeft + w - 10;
     arrow->y = y;
-    p.label = makePickerLabel(&scrollView->content(), "", kFieldLeft + 4, y, G().font1, 13);
-    p.label->anchorX = 0;
-    p.label->setFillColor(0);
+    p.label = placeText<PickerLabel>(&scrollView->content(), "", kFieldLeft + 4, y, kMiddleLeft, kInk, {G().font1, 13});
     p.baseX = kFieldLeft + 4;
     p.label->baseX = p.baseX;
     list.insert(list.begin(), "");
@@ -149,10 +144,8 @@ class SearchForm : public Screen {
         y += kPitch * 0.85;
       }
     } else if (!member_) {
-      auto heading = makeText(&scrollView->content(), "Do you require a Training Provider with its own:", kLabelLeft,
-                              y, m.totalWidth - 2 * kLabelLeft, 0, G().font1, 13);
-      heading->anchorX = 0;
-      heading->setFillColor(0);
+      placeText(&scrollView->content(), "Do you require a Training Provider with its own:", kLabelLeft, y, kMiddleLeft,
+                kInk, {G().font1, 13, m.totalWidth - 2 * kLabelLeft});
       y += kPitch * 0.9;
       for (const char* n : {"Training Premises", "Training Vehicle"}) {
         ticks_.push_back(tickBox(n, kLabelLeft, y));

@@ -14,6 +14,7 @@ constexpr const char* kIntro =
     "Please enter your OSKRA Member or Instructor username and password in order to access the restricted areas "
     "of this App. You will only need to enter these details once, after which your settings will be saved for "
     "future use.";
+constexpr eng::Color kLinkBlue{10 / 255.0, 100 / 255.0, 1, 1};
 
 class SettingsScene : public Screen {
  public:
@@ -35,10 +36,8 @@ class SettingsScene : public Screen {
     content->debugName = "content";
     double left = m.leftSide + 12, right = m.rightSide - 12;
 
-    auto intro = makeText(content.get(), kIntro, left, headerBottom() + 12, m.totalWidth - 24, 0, G().font1, 12);
-    intro->anchorX = 0;
-    intro->anchorY = 0;
-    intro->setFillColor(0);
+    auto intro =
+        placeText(content.get(), kIntro, left, headerBottom() + 12, kTopLeft, kInk, {G().font1, 12, m.totalWidth - 24});
 
     double y = intro->contentBounds().yMax + 30;
     auto user = fieldRow("Username", left, right, y);
@@ -50,9 +49,8 @@ class SettingsScene : public Screen {
     user_ = user;
     password_ = password;
 
-    auto link = makeText(content.get(), "Forgotten your password?", left, y + 36, 0, 0, G().font1, 10);
-    link->anchorX = 0;
-    link->setFillColor(10 / 255.0, 100 / 255.0, 1);
+    auto link =
+        placeText(content.get(), "Forgotten your password?", left, y + 36, kMiddleLeft, kLinkBlue, {G().font1, 10});
     link->touch = [](const TouchEvent& ev) {
       if (ev.phase == TouchPhase::Began) gotoScene(scene::kLostPassword);
       return true;
@@ -60,9 +58,7 @@ class SettingsScene : public Screen {
   }
 
   std::shared_ptr<TextField> fieldRow(const std::string& label, double left, double right, double y) {
-    auto t = makeText(content.get(), label, left, y, 0, 0, G().font1, 13);
-    t->anchorX = 0;
-    t->setFillColor(0.1);
+    placeText(content.get(), label, left, y, kMiddleLeft, grey(0.1), {G().font1, 13});
     return TextField::make(content.get(), right - 75, y, 150, 30);
   }
 

@@ -7,47 +7,11 @@ namespace app {
 
 using namespace eng;
 
-// --- text wrapper ----------------------------------------------------------------
-
-TextPtr makeText(Group* parent, const std::string& text, double x, double y, double width, double height,
-                 const std::string& font, double size, eng::Align align) {
-  auto t = std::make_shared<Text>();
-  placeText(t, parent, text, x, y, width, height, font, size, align);
-  return t;
-}
-
-void placeText(const TextPtr& t, Group* parent, const std::string& text, double x, double y, double width,
-               double height, const std::string& font, double size, eng::Align align) {
-  t->font = font;
-  t->fontSize = size * 2;
-  t->wrapWidth = width * 2;
-  t->fixedHeight = height;
-  t->align = align;
-  t->setText(text);
-  t->x = x;
-  t->y = y;
-  t->xScale = t->yScale = 0.5;
-  t->baseScale = 0.5;
-  if (parent)
-    parent->insert(t);
-  else
-    rt().stage().insert(t);
-}
-
-TextPtr newTextFromOptions(const TextOptions& o) {
-  return makeText(o.parent, o.text, o.x, o.y, o.width, o.height, o.font, o.fontSize, o.align);
-}
-
 // --- wrappers ----------------------------------------------------------------------
 
 std::shared_ptr<ScrollView> newScrollView(ScrollViewOptions opt) {
   opt.horizontalScrollDisabled = true;
   return ScrollView::make(opt);
-}
-
-void gotoScene(const std::string& name, const std::string&) {
-  rt().setKeyboardFocus(nullptr);
-  rt().scenes().gotoScene(name);
 }
 
 static void sweepOne(Object& o) {
@@ -72,34 +36,6 @@ void listenerSweep(Object& root) {
     else
       sweepOne(**it);
   }
-}
-
-// --- objects -----------------------------------------------------------------------
-
-std::shared_ptr<Image> newImage(Group* parent, const std::string& path, double w, double h) {
-  auto img = std::make_shared<Image>(path, w, h);
-  (parent ? *parent : rt().stage()).insert(img);
-  return img;
-}
-
-std::shared_ptr<RectObj> newRect(Group* parent, double x, double y, double w, double h) {
-  auto r = std::make_shared<RectObj>(w, h);
-  r->x = x;
-  r->y = y;
-  (parent ? *parent : rt().stage()).insert(r);
-  return r;
-}
-
-std::shared_ptr<Group> newGroup(Group* parent) {
-  auto g = std::make_shared<Group>();
-  (parent ? *parent : rt().stage()).insert(g);
-  return g;
-}
-
-void placeByCentre(Object& o, double x, double y) {
-  Bounds b = o.contentBounds();
-  o.x += x - b.centerX();
-  o.y += y - b.centerY();
 }
 
 // --- skeleton ------------------------------------------------------------------------
@@ -150,7 +86,9 @@ std::shared_ptr<Group> Screen::makeHeader(const std::string& title, double title
   header = newGroup(container.get());
   header->debugName = "header";
   newImage(header.get(), "IMG/HomeScene/topbar.png", m.totalWidth, 55);
-  if (!title.empty()) titleText = makeText(header.get(), title, 0, 9, 0, 0, G().headerFont, titleSize, eng::Align::Center);
+  if (!title.empty())
+    titleText =
+        placeText(header.get(), title, 0, 9, kCentre, kWhite, {G().headerFont, titleSize, 0, eng::Align::Center});
   return header;
 }
 

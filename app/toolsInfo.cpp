@@ -104,17 +104,6 @@ void startTool(int index) {
   gotoScene(toolInfo(index).firstScene);
 }
 
-std::shared_ptr<eng::Text> topLeftText(eng::Group* parent, const std::string& text, double x, double y, double wrap,
-                                       const std::string& font, double size) {
-  auto t = makeText(parent, text, x, y, wrap, 0, font, size);
-  t->anchorX = 0;
-  t->anchorY = 0;
-  t->setFillColor(0);
-  return t;
-}
-
-double bottomOf(const eng::Object& o) { return o.y + (1 - o.anchorY) * o.height() * o.yScale; }
-
 void openSiteDocument(const std::string& path) {
   if (path.empty()) return;
   if (auto* sys = eng::rt().services().system) sys->openUrl(settings().siteBase + path);

@@ -33,12 +33,6 @@ void startTool(int index);
 // opens nothing. Whether the system could open it is not looked at.
 void openSiteDocument(const std::string& path);
 
-// Layout of the information and instructions pages: a black text placed by
-// its top-left corner, and the bottom edge of an object in its parent.
-std::shared_ptr<eng::Text> topLeftText(eng::Group* parent, const std::string& text, double x, double y, double wrap,
-                                       const std::string& font, double size);
-double bottomOf(const eng::Object& o);
-
 // The disclaimer of the information page: 20 spaces (the bold label lies over
 // them), then the text; and the sentence only the pad size page adds.
 extern const char* const kToolDisclaimer;

@@ -46,7 +46,7 @@ class ToolsInfoScene : public Screen {
     Group* c = &sv->content();
     const double left = m.totalWidth / 2 - 115;
 
-    auto description = topLeftText(c, info.description, left, 20, 230, G().font1, 11.5);
+    auto description = placeText(c, info.description, left, 20, kTopLeft, kInk, {G().font1, 11.5, 230});
     double below = bottomOf(*description);
     double buttonTop = below + 20;
 
@@ -67,7 +67,7 @@ class ToolsInfoScene : public Screen {
       double dy = below + 10;
       for (ObjectPtr o : {ObjectPtr(tile.block), ObjectPtr(tile.icon), ObjectPtr(tile.arrow), ObjectPtr(tile.title)})
         if (o) o->y += dy;
-      auto note = topLeftText(c, kPreopVideoNote, left, dy + 78 + 10, 230, G().font1, 10);
+      auto note = placeText(c, kPreopVideoNote, left, dy + 78 + 10, kTopLeft, kInk, {G().font1, 10, 230});
       buttonTop = bottomOf(*note);
     }
 
@@ -96,8 +96,8 @@ class ToolsInfoScene : public Screen {
 
     std::string disclaimer = disclaimerLead() + kToolDisclaimer;
     if (info.title == "Pad Size Calculator") disclaimer += std::string(" ") + kPadSizeDisclaimer;
-    auto disclaimerText = topLeftText(c, disclaimer, left, disclaimerTop, 230, G().font1, 10);
-    topLeftText(c, "Disclaimer:", left, disclaimerTop, 0, G().boldedFont, 10);
+    auto disclaimerText = placeText(c, disclaimer, left, disclaimerTop, kTopLeft, kInk, {G().font1, 10, 230});
+    placeText(c, "Disclaimer:", left, disclaimerTop, kTopLeft, kInk, {G().boldedFont, 10});
 
     pindleLib::LabelButtonOptions start;
     start.text = "Start";

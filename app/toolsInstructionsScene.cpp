@@ -136,7 +136,7 @@ class ToolsInstructionsScene : public Screen {
       pic->y = 5 + 775.0 / 2;
       y = bottomOf(*pic);
     } else {
-      y = bottomOf(*topLeftText(c, e.description, textLeft, 20, 230, G().font1, 11));
+      y = bottomOf(*placeText(c, e.description, textLeft, 20, kTopLeft, kInk, {G().font1, 11, 230}));
     }
 
     if (e.quickTm) y = addQuickTm(sv, textLeft, textRight, y);
@@ -144,7 +144,7 @@ class ToolsInstructionsScene : public Screen {
     if (!e.documents.empty()) {
       y += 16;
       if (*e.documentsHeading) {
-        auto heading = topLeftText(c, e.documentsHeading, columnLeft, y, 0, G().font1, 16);
+        auto heading = placeText(c, e.documentsHeading, columnLeft, y, kTopLeft, kInk, {G().font1, 16});
         y = bottomOf(*heading) + 4;
       }
       for (auto& d : e.documents) {
@@ -181,9 +181,7 @@ class ToolsInstructionsScene : public Screen {
     auto icon = newImage(c, "IMG/ToolsScene/pdfIcon.png", 28, 28);
     icon->x = 10 + 14;
     icon->y = row->y;
-    auto title = makeText(c, d.title, icon->x + 14 + 10, row->y, 0, 0, G().font1, 12);
-    title->anchorX = 0;
-    title->setFillColor(0.5);
+    placeText(c, d.title, icon->x + 14 + 10, row->y, kMiddleLeft, grey(0.5), {G().font1, 12});
     std::string path = d.path;
     row->touchBegan = [](pindleLib::SimpleButton& b) { b.setFillColor(0.7); };
     row->touchMoved = pindleLib::handOverOnSlide(sv);
@@ -215,17 +213,13 @@ class ToolsInstructionsScene : public Screen {
       dot->x = 23;
       dot->y = 20 + (line + 0.5) * lineHeight;
     }
-    auto heading = topLeftText(c, "Quick TM Calculator", textLeft, textBottom + 16, 0, G().font1, 16);
+    auto heading = placeText(c, "Quick TM Calculator", textLeft, textBottom + 16, kTopLeft, kInk, {G().font1, 16});
     double rowY = bottomOf(*heading) + 10 + 15;
     const char* labels[] = {"Radius (metres):", "Lift Capacity (tonnes):", "Answer:"};
     for (int i = 0; i < 3; ++i) {
-      auto label = makeText(c, labels[i], textRight - 100, rowY + 36.0 * i, 0, 0, G().font1, 13);
-      label->anchorX = 1;
-      label->setFillColor(0);
+      placeText(c, labels[i], textRight - 100, rowY + 36.0 * i, kMiddleRight, kInk, {G().font1, 13});
     }
-    auto answer = makeText(c, "None", textRight, rowY + 72, 0, 0, G().font1, 13);
-    answer->anchorX = 1;
-    answer->setFillColor(0);
+    auto answer = placeText(c, "None", textRight, rowY + 72, kMiddleRight, kInk, {G().font1, 13});
 
     std::weak_ptr<Text> wAnswer = answer;
     auto fields = std::make_shared<std::vector<std::weak_ptr<TextField>>>();

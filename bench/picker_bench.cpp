@@ -13,7 +13,8 @@
 namespace {
 
 app::PickerLabelPtr label() {
-  auto t = app::makePickerLabel(nullptr, "", 100, 100, app::G().font1, 13, eng::Align::Center);
+  auto t = app::placeText<app::PickerLabel>(nullptr, "", 100, 100, app::kCentre, app::kWhite,
+                                            {app::G().font1, 13, 0, eng::Align::Center});
   t->baseX = 100;
   return t;
 }

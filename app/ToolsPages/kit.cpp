@@ -53,16 +53,6 @@ FieldPtr newDecimalField(Group* parent, double x, double y, std::function<void(T
 
 std::optional<double> readField(const TextField& f) { return readNumber(f.text()); }
 
-std::optional<std::vector<double>> readFields(const std::vector<FieldPtr>& fields) {
-  std::vector<double> out;
-  for (auto& f : fields) {
-    auto v = f ? readField(*f) : std::nullopt;
-    if (!v) return std::nullopt;
-    out.push_back(*v);
-  }
-  return out;
-}
-
 std::optional<std::vector<double>> readFieldsOrAlert(const std::vector<FieldPtr>& fields, const std::string& message) {
   auto v = readFields(fields);
   if (!v) invalidNumberAlert(message);
@@ -86,6 +76,14 @@ bool nextStep(const std::vector<StepValue>& values, const std::string& nextScene
   gotoScene(nextScene);
   return true;
 }
+
+double asNumber(const Json& v) {
+  if (v.is_number()) return v.get<double>();
+  if (v.is_string()) return readNumber(v.get<std::string>()).value_or(0);
+  return 0;
+}
+
+double storedNumber(const std::string& key) { return asNumber(rt().scenes().getVariable(key)); }
 
 std::string storedText(const Json& v) {
   if (v.is_number()) return plainNumber(v.get<double>());
@@ -194,6 +192,17 @@ pindleLib::LabelButton newRestartButton(Group* parent, const RestartOptions& opt
   return lb;
 }
 
+// --- step heading --------------------------------------------------------------------
+
+double stepHeading(Group* parent, int step, const std::string& instruction, double x, double top,
+                   StepHeadingStyle style) {
+  auto heading =
+      placeText(parent, "Step " + std::to_string(step) + ":", x, top, kTopLeft, kInk, {G().boldedFont, 12, 230});
+  heading->isVisible = style.stepShown;
+  auto font = style.boldInstruction ? G().boldedFont : G().font1;
+  return bottomOf(*placeText(parent, instruction, x, bottomOf(*heading) + 4, kTopLeft, kInk, {font, 11, 230}));
+}
+
 // --- the page --------------------------------------------------------------------------
 
 void ToolPage::buildFrame(const std::string& title, std::function<void()> backAction, double titleSize,
@@ -243,19 +252,6 @@ pindleLib::LabelButton ToolPage::addRestartButton(Group* parent, RestartOptions 
   if (opt.form == RestartForm::A && !opt.scrollView && !fixedContent && scrollView && !scrollView->isLocked())
     opt.scrollView = scrollView;
   return newRestartButton(parent, opt);
-}
-
-double ToolPage::addStepHeading(Group* parent, int step, const std::string& instruction, double x, double y) {
-  auto shownHeight = [](const Text& t) { return t.height() * t.yScale; };
-  auto heading = makeText(parent, "Step " + std::to_string(step) + ":", x, y, 230, 0, G().boldedFont, 12);
-  heading->anchorX = 0;
-  heading->anchorY = 0;
-  heading->setFillColor(0);
-  auto text = makeText(parent, instruction, x, y + shownHeight(*heading) + 4, 230, 0, G().font1, 11);
-  text->anchorX = 0;
-  text->anchorY = 0;
-  text->setFillColor(0);
-  return text->y + shownHeight(*text);
 }
 
 void ToolPage::clip(const ObjectPtr& obj) {

@@ -85,8 +85,23 @@ FieldPtr newDecimalField(eng::Group* parent, double x, double y,
 
 // The field's text as a number ("12", "12.", ".5"), or none ("", ".").
 std::optional<double> readField(const eng::TextField& f);
-// Every field read as a number, in order; none when one of them is not.
-std::optional<std::vector<double>> readFields(const std::vector<FieldPtr>& fields);
+namespace detail {
+inline FieldPtr live(const FieldPtr& f) { return f; }
+inline FieldPtr live(const std::weak_ptr<eng::TextField>& f) { return f.lock(); }
+}  // namespace detail
+// Every field read as a number, in order; none when one of them is not (or
+// is gone). The fields are held strongly or weakly (FieldPtr or weak_ptr).
+template <class Fields>
+std::optional<std::vector<double>> readFields(const Fields& fields) {
+  std::vector<double> out;
+  for (const auto& f : fields) {
+    auto field = detail::live(f);
+    auto v = field ? readField(*field) : std::nullopt;
+    if (!v) return std::nullopt;
+    out.push_back(*v);
+  }
+  return out;
+}
 // Like readFields, but shows the invalid-number alert when one is not.
 std::optional<std::vector<double>> readFieldsOrAlert(const std::vector<FieldPtr>& fields,
                                                      const std::string& message = kValidNumber);
@@ -113,6 +128,12 @@ struct NextOptions {
 // under its key, runs alsoStore and shows nextScene; returns true. Otherwise
 // shows the invalid-number alert, stores nothing and returns false.
 bool nextStep(const std::vector<StepValue>& values, const std::string& nextScene, const NextOptions& opt = {});
+
+// A stored value as a number: a number as it is, a text that reads as a
+// number as that number, anything else (absent, null) as 0.
+double asNumber(const eng::Json& v);
+// The value stored under key as a number (asNumber).
+double storedNumber(const std::string& key);
 
 // The text a stored value shows in a field: a number as plain number text
 // (5.50 typed and stored as a number comes back as "5.5"), a text as it is,
@@ -182,6 +203,18 @@ struct RestartOptions {
 // "Restart" on "IMG/ToolsScene/emptyButton.png" 232 x 29, tinted 0.7 while pressed.
 pindleLib::LabelButton newRestartButton(eng::Group* parent, const RestartOptions& opt);
 
+// --- step heading --------------------------------------------------------------------
+
+struct StepHeadingStyle {
+  bool stepShown = true;         // hidden, "Step n:" still keeps its place
+  bool boldInstruction = false;  // boldedFont in place of font1
+};
+// "Step n:" (boldedFont 12) and under it the instruction (size 11), both black,
+// wrapped at 230 and left-aligned at x, the heading's top at top. Returns the
+// instruction's bottom edge.
+double stepHeading(eng::Group* parent, int step, const std::string& instruction, double x, double top,
+                   StepHeadingStyle style = {});
+
 // --- the page ----------------------------------------------------------------------
 
 enum class Background {
@@ -220,11 +253,6 @@ class ToolPage : public Screen {
                                        const std::string& label = "Next", double labelSize = 16);
   // Restart; on a page with free scrolling content form A hands drags to it.
   pindleLib::LabelButton addRestartButton(eng::Group* parent, RestartOptions opt);
-
-  // "Step 1:" (boldedFont 12) and the instruction (font1 11, wrapped at 230),
-  // left-aligned at x with the heading's top at y. Returns the y of the
-  // instruction's bottom edge.
-  double addStepHeading(eng::Group* parent, int step, const std::string& instruction, double x, double y);
 
   // NativeFieldClip against this page's header image and bar image.
   void clip(const eng::ObjectPtr& obj);

@@ -13,24 +13,6 @@
 
 namespace app::lift {
 
-// Black text (the tool pages have a light background); anchorX 0 puts x at
-// its left edge, 0.5 at its centre, 1 at its right edge; y is its middle.
-inline TextPtr inkText(eng::Group* parent, const std::string& text, double x, double y, const std::string& font,
-                       double size, double anchorX = 0, double wrap = 0, eng::Align align = eng::Align::Left) {
-  auto t = makeText(parent, text, x, y, wrap, 0, font, size, align);
-  t->anchorX = anchorX;
-  t->setFillColor(0);
-  return t;
-}
-
-// The height a text shows at (texts are made at twice their size).
-inline double shownHeight(const eng::Text& t) { return t.height() * t.yScale; }
-
-// Places a text with its top edge at y.
-inline void setTop(eng::Text& t, double y) { t.y = y + shownHeight(t) / 2; }
-
-inline double bottomOf(const eng::Text& t) { return t.y + shownHeight(t) / 2; }
-
 inline bool onIos() { return eng::rt().services().device.platform == eng::Platform::Ios; }
 
 // Left margin of row labels and the centre of the field at the row's right.

@@ -53,7 +53,8 @@ struct PickerFixture : ::testing::Test {
     return n;
   }
   app::PickerLabelPtr labelAt(double baseX) {
-    auto t = app::makePickerLabel(page->view.get(), "", baseX, 50, b.g().font1, 13, eng::Align::Center);
+    auto t = app::placeText<app::PickerLabel>(page->view.get(), "", baseX, 50, app::kCentre, app::kWhite,
+                                              {b.g().font1, 13, 0, eng::Align::Center});
     t->baseX = baseX;
     t->active = true;
     return t;

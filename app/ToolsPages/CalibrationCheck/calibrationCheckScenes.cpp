@@ -24,13 +24,14 @@ class Calibration1 : public kit::ToolPage {
     double wrap = labelWrap(m.totalWidth);
     double fx = inputCentreX(m.totalWidth);
 
-    double y = stepHeading(g, 1, false, "Enter values", G().boldedFont, 11, 10) + 10;
+    double y = kit::stepHeading(g, 1, "Enter values", kLeft, 10, {.stepShown = false, .boldInstruction = true}) + 10;
     auto rowC = labelRow(g, "Rated Capacity (kg)", {"at maximum hydraulic radius"}, y, wrap);
-    auto testLoad = textAt(g, "Test load required = 0", kLeft, rowC.bottom + kRowGap, 250, G().font1, 13);
-    y = bottomOf(*textAt(g,
-                         "Remember that the test load is the combination of the test weight and any lifting "
-                         "accessories used.",
-                         kLeft, bottomOf(*testLoad) + 4, 220, G().font1, 7)) +
+    auto testLoad =
+        placeText(g, "Test load required = 0", kLeft, rowC.bottom + kRowGap, kTopLeft, kInk, {G().font1, 13, 250});
+    y = bottomOf(*placeText(g,
+                            "Remember that the test load is the combination of the test weight and any lifting "
+                            "accessories used.",
+                            kLeft, bottomOf(*testLoad) + 4, kTopLeft, kInk, {G().font1, 7, 220})) +
         kRowGap;
     std::vector<kit::StepValue> values;
     values.push_back({kit::newDecimalField(g, fx, rowC.centreY,
@@ -73,17 +74,16 @@ class Calibration2 : public kit::ToolPage {
     buildFrame(kTitle, [] { kit::goBack(kPage1); }, 14);
     auto* g = &makeScrollingContent(kit::Scrolling::Locked)->content();
 
-    auto v = calibrationMath::verdicts({storedNumber("ratedCapacity"), storedNumber("testLoadRequired"),
-                                        storedNumber("maximumHydraulicRadius"), storedNumber("warningRadius90"),
-                                        storedNumber("warningRadius100")});
-    double y = stepHeading(g, 2, false, "Result", G().boldedFont, 11, 10) + 15;
+    auto v = calibrationMath::verdicts({kit::storedNumber("ratedCapacity"), kit::storedNumber("testLoadRequired"),
+                                        kit::storedNumber("maximumHydraulicRadius"),
+                                        kit::storedNumber("warningRadius90"), kit::storedNumber("warningRadius100")});
+    double y = kit::stepHeading(g, 2, "Result", kLeft, 10, {.stepShown = false, .boldInstruction = true}) + 15;
     std::pair<const char*, bool> windows[] = {{"90% calibration window (RCI)", v.rciInCalibration},
                                               {"100% calibration window (RCL)", v.rclInCalibration}};
     for (auto& [label, inCalibration] : windows) {
-      auto l = textAt(g, label, kLeft, y, 100, G().font1, 13);
-      auto verdict = textAt(g, calibrationMath::verdictText(inCalibration), centreX() - 10, 0, 200, G().font1, 13);
-      verdict->anchorY = 0.5;
-      verdict->y = (topOf(*l) + bottomOf(*l)) / 2;
+      auto l = placeText(g, label, kLeft, y, kTopLeft, kInk, {G().font1, 13, 100});
+      placeText(g, calibrationMath::verdictText(inCalibration), centreX() - 10, (topOf(*l) + bottomOf(*l)) / 2,
+                kMiddleLeft, kInk, {G().font1, 13, 200});
       y = bottomOf(*l) + 20;
     }
     addRestartButton(g, {.form = kit::RestartForm::B, .x = centreX(), .y = buttonBelow(y), .firstPage = kPage1,

@@ -10,10 +10,10 @@ class LiftFirstChoice : public kit::ToolPage {
   void create(const eng::SceneEvent&) override {
     buildFrame(kTitle, [] { kit::goBack(scene::kToolsInfo); }, 15, kit::Background::Plain);
     auto g = makeFixedContent();
-    auto intro = lift::inkText(g.get(), "Please tap on either of the\n buttons below and answer\n each question in turn.",
-                               centreX(), 0, G().font1, 14, 0.5, 0, eng::Align::Center);
-    lift::setTop(*intro, 20);
-    double y = lift::bottomOf(*intro) + 25 + 14.5;
+    auto intro = placeText(g.get(), "Please tap on either of the\n buttons below and answer\n each question in turn.",
+                           centreX(), 0, kCentre, kInk, {G().font1, 14, 0, eng::Align::Center});
+    setTop(*intro, 20);
+    double y = bottomOf(*intro) + 25 + 14.5;
     kit::ButtonOptions b;
     b.width = 252;
     b.labelSize = 15;

@@ -30,7 +30,7 @@ void QuestionPage::create(const eng::SceneEvent&) {
   auto title = newImage(g.get(), q_.title.path, q_.title.width, q_.title.height);
   title->x = centreX();
   title->y = kTitleY;
-  question_ = lift::inkText(g.get(), "", centreX(), 0, G().font1, 14, 0.5, 250, eng::Align::Center);
+  question_ = placeText(g.get(), "", centreX(), 0, kCentre, kInk, {G().font1, 14, 250, eng::Align::Center});
 
   kit::ButtonOptions b;
   b.image = "IMG/ToolsScene/emptyButtonSmall.png";
@@ -56,9 +56,9 @@ void QuestionPage::showQuestion() {
   if (!question_) return;
   const auto& row = (*q_.questions)[static_cast<size_t>(index_ - 1)];
   question_->setText(row.text);
-  lift::setTop(*question_, kQuestionTop);
+  setTop(*question_, kQuestionTop);
   if (q_.labelsPerQuestion) second_.label->setText(row.secondButton);
-  double yesY = lift::bottomOf(*question_) + 14 + 14.5;
+  double yesY = bottomOf(*question_) + 14 + 14.5;
   yes_.setPosition(centreX(), yesY);
   second_.setPosition(centreX(), yesY + 29 + 10);
 }

@@ -15,15 +15,15 @@ class PadSizeCalc1 : public kit::ToolPage {
     const double fx = lift::fieldX(m.totalWidth);
     const auto& G = app::G();
 
-    lift::inkText(g.get(), "Ground Bearing\nPressure (kN/m\u00b2)", lift::kLabelX, 32, G.font1, 13);
+    placeText(g.get(), "Ground Bearing\nPressure (kN/m\u00b2)", lift::kLabelX, 32, kMiddleLeft, kInk, {G.font1, 13});
     auto gbp = kit::newDecimalField(g.get(), fx, 32);
     std::vector<kit::StepValue> values{{gbp, kGroundPressure}};
     kit::restoreFromNext(values, kPage2);
     addNextButton(g.get(), centreX(), 82, [values] { kit::nextStep(values, kPage2); });
 
-    lift::inkText(g.get(), "Quick Converter", centreX(), 135, G.font1, 16, 0.5);
-    lift::inkText(g.get(), "Enter t/m\u00b2 Value", lift::kLabelX, 180, G.font1, 13);
-    lift::inkText(g.get(), "Same Value in kN/m\u00b2", lift::kLabelX, 225, G.font1, 13);
+    placeText(g.get(), "Quick Converter", centreX(), 135, kCentre, kInk, {G.font1, 16});
+    placeText(g.get(), "Enter t/m\u00b2 Value", lift::kLabelX, 180, kMiddleLeft, kInk, {G.font1, 13});
+    placeText(g.get(), "Same Value in kN/m\u00b2", lift::kLabelX, 225, kMiddleLeft, kInk, {G.font1, 13});
     // Each converter field writes the other; a text written by the page raises no edit.
     auto pair = std::make_shared<std::pair<std::weak_ptr<eng::TextField>, std::weak_ptr<eng::TextField>>>();
     auto tonnes = kit::newDecimalField(g.get(), fx, 180, [pair](eng::TextField& f) {

@@ -15,9 +15,9 @@ class PadSizeCalc2 : public kit::ToolPage {
     const double fx = lift::fieldX(m.totalWidth);
     const auto& G = app::G();
 
-    lift::inkText(g.get(), "Loader Crane Data", centreX(), 16, G.font1, 16, 0.5);
-    lift::inkText(g.get(), "Ma - Gross Lifting Moment:", centreX(), 212, G.font1, 14, 0.5);
-    auto moment = lift::inkText(g.get(), "None", centreX(), 231, G.font1, 14, 0.5);
+    placeText(g.get(), "Loader Crane Data", centreX(), 16, kCentre, kInk, {G.font1, 16});
+    placeText(g.get(), "Ma - Gross Lifting Moment:", centreX(), 212, kCentre, kInk, {G.font1, 14});
+    auto moment = placeText(g.get(), "None", centreX(), 231, kCentre, kInk, {G.font1, 14});
 
     static const char* const labels[] = {"Max. Hyd. Radius (m)", "Rated Capacity @\nMax. Hyd. Radius (kg)",
                                          "Radius of the CoG for\nDead Weight of the Loader (m)",
@@ -32,7 +32,7 @@ class PadSizeCalc2 : public kit::ToolPage {
     std::vector<kit::StepValue> values;
     for (int i = 0; i < 4; ++i) {
       double y = 50 + 41.0 * i;
-      lift::inkText(g.get(), labels[i], lift::kLabelX, y, G.font1, 13);
+      placeText(g.get(), labels[i], lift::kLabelX, y, kMiddleLeft, kInk, {G.font1, 13});
       auto f = kit::newDecimalField(g.get(), fx, y, [live](eng::TextField&) { live(); });
       fields->push_back(f);
       values.push_back({f, "padcalc2f" + std::to_string(i + 1), kit::Keep::Text});

@@ -15,8 +15,8 @@ class PadSizeCalc3 : public kit::ToolPage {
     const double fx = lift::fieldX(m.totalWidth);
     const auto& G = app::G();
 
-    lift::inkText(g.get(), "Establishing Forces\nThrough Stabilisers", centreX(), 26, G.font1, 16, 0.5, 200,
-                  eng::Align::Center);
+    placeText(g.get(), "Establishing Forces\nThrough Stabilisers", centreX(), 26, kCentre, kInk,
+              {G.font1, 16, 200, eng::Align::Center});
     static const char* const labels[] = {"Span of Crane\nStabilisers (m)", "Span of Auxiliary\nStabilisers (m)",
                                          "Offset of Loader\nCrane Column (m)",
                                          "Distance Aux. Stabs.\nfrom Crane Column (m)"};
@@ -34,10 +34,10 @@ class PadSizeCalc3 : public kit::ToolPage {
     };
     for (int i = 0; i < 4; ++i) {
       double y = 72 + 50.0 * i;
-      auto label = lift::inkText(g.get(), labels[i], lift::kLabelX, y, G.font1, 13);
+      auto label = placeText(g.get(), labels[i], lift::kLabelX, y, kMiddleLeft, kInk, {G.font1, 13});
       if (i == 1 || i == 3) {
-        auto note = lift::inkText(g.get(), "Enter zero if N.A.", lift::kLabelX, 0, G.italicFont, 6);
-        lift::setTop(*note, lift::bottomOf(*label) + 1);
+        auto note = placeText(g.get(), "Enter zero if N.A.", lift::kLabelX, 0, kMiddleLeft, kInk, {G.italicFont, 6});
+        setTop(*note, bottomOf(*label) + 1);
       }
       std::function<void(eng::TextField&)> onEdit;
       if (i == 0)

@@ -27,10 +27,11 @@ class PadSizeCalc5 : public kit::ToolPage {
     buildFrame(kTitle, [aux] { kit::goBack(aux ? kPage6 : kPage4); });
     auto g = makeFixedContent();
     const auto& G = app::G();
-    auto heading = lift::inkText(g.get(), "Minimum Pad Measurements", centreX(), 0, G.font1, 16, 0.5, 200, eng::Align::Center);
-    lift::setTop(*heading, 8);
+    auto heading = placeText(g.get(), "Minimum Pad Measurements", centreX(), 0, kCentre, kInk,
+                             {G.font1, 16, 200, eng::Align::Center});
+    setTop(*heading, 8);
 
-    double fm = storedNumber(eng::rt().scenes().getVariable("padcalc4f1"));
+    double fm = kit::storedNumber("padcalc4f1");
     Pad crane = padFor(fm / in.GBP);
     Pad auxPad = padFor(auxForce(in.Ma, in.capSa, in.capOffset, in.capD) / in.GBP);
 
@@ -49,25 +50,26 @@ class PadSizeCalc5 : public kit::ToolPage {
     auto addRow = [&](int i, const char* label, bool square, double value) {
       Row row;
       double line = kFirstLine + rowGap * i;
-      row.parts.push_back(lift::inkText(block.get(), label, lift::kLabelX - centreX(), line, G.font1, 13));
+      row.parts.push_back(
+          placeText(block.get(), label, lift::kLabelX - centreX(), line, kMiddleLeft, kInk, {G.font1, 13}));
       double side = square ? kSquare : kCircle;
       row.picture = newImage(block.get(), square ? "IMG/ToolsScene/padSquareShape.png" : "IMG/ToolsScene/padCircleShape.png",
                              side, side);
       row.picture->x = kPictureX;
       row.picture->y = line;
       row.parts.push_back(row.picture);
-      auto above = lift::inkText(block.get(), plainNumber(value), kPictureX, 0, G.font1, 13, 0.5);
-      above->y = line - side / 2 - kValueGap - lift::shownHeight(*above) / 2;
+      auto above = placeText(block.get(), plainNumber(value), kPictureX, 0, kCentre, kInk, {G.font1, 13});
+      above->y = line - side / 2 - kValueGap - shownHeight(*above) / 2;
       row.parts.push_back(above);
       if (square)
-        row.parts.push_back(
-            lift::inkText(block.get(), plainNumber(value), kPictureX - side / 2 - kValueGap, line, G.font1, 13, 1));
+        row.parts.push_back(placeText(block.get(), plainNumber(value), kPictureX - side / 2 - kValueGap, line,
+                                      kMiddleRight, kInk, {G.font1, 13}));
       return row;
     };
     Row rows[4] = {addRow(0, "Crane (m)", true, crane.side), addRow(1, "Aux (m)", true, auxPad.side),
                    addRow(2, "Crane (m)", false, crane.diameter), addRow(3, "Aux (m)", false, auxPad.diameter)};
 
-    const double top = lift::bottomOf(*heading) + 15;
+    const double top = bottomOf(*heading) + 15;
     block->y = top;
     // The fit line also keeps Restart (20 points under row 4, 29 high) clear of the bar,
     // which the line 60 points above the screen's bottom alone does not.

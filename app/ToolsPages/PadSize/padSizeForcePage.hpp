@@ -22,14 +22,14 @@ class ForcePage : public kit::ToolPage {
     buildFrame(kTitle, [backTo] { kit::goBack(backTo); });
     auto g = makeFixedContent();
     const auto& G = app::G();
-    lift::inkText(g.get(), heading, centreX(), 24, G.font1, 16, 0.5, 200, eng::Align::Center);
+    placeText(g.get(), heading, centreX(), 24, kCentre, kInk, {G.font1, 16, 200, eng::Align::Center});
     static const char* const labels[] = {"Stabiliser Force (kN)", "Stabiliser Force (t)",
                                          "Pad Size Required (m\u00b2)"};
     Values values;
     for (size_t i = 0; i < 3; ++i) {
       double y = 66 + 34.0 * static_cast<double>(i);
-      lift::inkText(g.get(), labels[i], lift::kLabelX, y, G.font1, 13);
-      values[i] = lift::inkText(g.get(), texts[i], m.totalWidth - lift::kLabelX, y, G.boldedFont, 13, 1);
+      placeText(g.get(), labels[i], lift::kLabelX, y, kMiddleLeft, kInk, {G.font1, 13});
+      values[i] = placeText(g.get(), texts[i], m.totalWidth - lift::kLabelX, y, kMiddleRight, kInk, {G.boldedFont, 13});
     }
     std::array<std::weak_ptr<eng::Text>, 3> weak{values[0], values[1], values[2]};
     addNextButton(g.get(), centreX(), 185, [weak, onNext] {

@@ -17,7 +17,4 @@ struct StoredInputs {
 
 StoredInputs readStoredInputs();
 
-// Store value as a number: a number, or a text that reads as one; 0 otherwise.
-double storedNumber(const eng::Json& v);
-
 }  // namespace app::padSize

@@ -16,9 +16,9 @@ class PreopCheck1 : public kit::ToolPage {
     auto* g = &makeScrollingContent(kit::Scrolling::Locked)->content();
 
     double left = centreX() - 120;
-    double y = bottomOf(*textAt(g, "User Details", left, 20, 240, G().boldedFont, 12)) + 10;
+    double y = bottomOf(*placeText(g, "User Details", left, 20, kTopLeft, kInk, {G().boldedFont, 12, 240})) + 10;
     for (const char* label : {"Operator Name", "Vehicle Registration", "Loader Type"}) {
-      y = bottomOf(*textAt(g, label, left, y, 230, G().font1, 11)) + 4;
+      y = bottomOf(*placeText(g, label, left, y, kTopLeft, kInk, {G().font1, 11, 230})) + 4;
       // The default keyboard: these are names and registrations, not numbers.
       auto field = eng::TextField::make(g, left + 115, y + 15, 230, 30);
       field->inputType = "default";

@@ -14,16 +14,16 @@ class ReadyReckonerCalc : public kit::ToolPage {
     const double fx = lift::fieldX(m.totalWidth);
     const auto& G = app::G();
 
-    lift::inkText(g.get(), "Crane Class (tm):", lift::kLabelX, 35, G.font1, 13);
+    placeText(g.get(), "Crane Class (tm):", lift::kLabelX, 35, kMiddleLeft, kInk, {G.font1, 13});
     auto cls = kit::newDecimalField(g.get(), fx, 35);
-    auto spanLabel = lift::inkText(g.get(), "Stabiliser Span (m):", lift::kLabelX, 0, G.font1, 13);
-    lift::setTop(*spanLabel, 70);
-    auto note = lift::inkText(g.get(), "Centre leg to centre leg", lift::kLabelX, 0, G.font1, 10);
-    lift::setTop(*note, lift::bottomOf(*spanLabel) + 1);
-    double spanY = (70 + lift::bottomOf(*note)) / 2;
+    auto spanLabel = placeText(g.get(), "Stabiliser Span (m):", lift::kLabelX, 0, kMiddleLeft, kInk, {G.font1, 13});
+    setTop(*spanLabel, 70);
+    auto note = placeText(g.get(), "Centre leg to centre leg", lift::kLabelX, 0, kMiddleLeft, kInk, {G.font1, 10});
+    setTop(*note, bottomOf(*spanLabel) + 1);
+    double spanY = (70 + bottomOf(*note)) / 2;
     auto span = kit::newDecimalField(g.get(), fx, spanY);
 
-    auto result = lift::inkText(g.get(), "", centreX(), spanY + 50 + 29 + 35, G.font1, 22, 0.5);
+    auto result = placeText(g.get(), "", centreX(), spanY + 50 + 29 + 35, kCentre, kInk, {G.font1, 22});
     addNextButton(
         g.get(), centreX(), spanY + 50 + 14.5,
         eng::guard(eng::owners(cls, span, result),

@@ -53,7 +53,7 @@ class SafetyForm : public kit::ToolPage {
     auto inputs = std::make_shared<std::vector<FormInput>>();
     double y = 20, lastCentre = 0;
     for (const auto& f : kFields) {
-      auto title = textAt(g, f.fieldTitle, kLeft, y, 230, G().boldedFont, 11);
+      auto title = placeText(g, f.fieldTitle, kLeft, y, kTopLeft, kInk, {G().boldedFont, 11, 230});
       double centre = (topOf(*title) + bottomOf(*title)) / 2;
       double inputX = kLeft + 230 - kFieldWidth / 2;
       if (f.fieldType == FieldType::NumberInput) {
@@ -100,7 +100,7 @@ struct Column {
   eng::Group* parent;
   double cx, y;
   void add(const std::string& s, const std::string& font, double size, eng::Align align = eng::Align::Left) {
-    y = bottomOf(*textCentred(parent, s, cx, y, kColumn, font, size, align)) + 5;
+    y = bottomOf(*placeText(parent, s, cx, y, kTopCentre, kInk, {font, size, kColumn, align})) + 5;
   }
 };
 
@@ -159,7 +159,8 @@ class Recommendation : public kit::ToolPage {
     // Lead-in texts, each directly under the one before.
     double y = areaTop + 10;
     auto lead = [&](const std::string& s, double size) {
-      y = bottomOf(*textCentred(g, s, m.centerX, y, kColumn, G().boldedFont, size));
+      y = bottomOf(
+          *placeText(g, s, m.centerX, y, kTopCentre, kInk, {G().boldedFont, size, kColumn, eng::Align::Center}));
     };
     const auto* rec = helper::getRecommendationData();
     if (!rec) {
@@ -192,9 +193,8 @@ class Recommendation : public kit::ToolPage {
     auto rows = std::make_shared<std::vector<std::string>>(helper::getEffects());
     for (const auto& a : helper::getAdvices()) rows->push_back(a);
     auto rowText = [rows, listWidth](eng::Group* parent, size_t i) {
-      auto text = makeText(parent, (*rows)[i], listWidth / 2, 0, 0.96 * listWidth, 0, G().font1, 12, eng::Align::Center);
-      text->setFillColor(0);
-      return text;
+      return placeText(parent, (*rows)[i], listWidth / 2, 0, kCentre, kInk,
+                       {G().font1, 12, 0.96 * listWidth, eng::Align::Center});
     };
     std::vector<double> heights;
     auto measuring = std::make_shared<eng::Group>();

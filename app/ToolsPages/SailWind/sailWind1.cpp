@@ -18,7 +18,7 @@ class SailWind1 : public lift::ScrollStepPage {
     auto* c = openScrolling(kTitle, scene::kToolsInfo);
     auto sv = scrollView;
     const double left = leftColumn();
-    double y = addStepHeading(c, 1, "Tap on your sail shape to determine the coefficient of resistance.", left, 12);
+    double y = kit::stepHeading(c, 1, "Tap on your sail shape to determine the coefficient of resistance.", left, 12);
 
     const double picTop = y + 12;
     auto pic = newImage(c, "IMG/ToolsScene/windpic1.jpg", kPicW, kPicH);
@@ -58,11 +58,11 @@ class SailWind1 : public lift::ScrollStepPage {
       });
     }
 
-    auto note = lift::inkText(c,
-                              "N.B. This tool uses the upper limit of the above data ranges (e.g. for a range of 0.05 "
-                              "to 0.1, a figure of 0.1 will be used).",
-                              left, 0, G().boldedFont, 11, 0, 230);
-    lift::setTop(*note, picTop + kRowTop + kRowH * 7 + 8);
+    auto note = placeText(c,
+                          "N.B. This tool uses the upper limit of the above data ranges (e.g. for a range of 0.05 "
+                          "to 0.1, a figure of 0.1 will be used).",
+                          left, 0, kMiddleLeft, kInk, {G().boldedFont, 11, 230});
+    setTop(*note, picTop + kRowTop + kRowH * 7 + 8);
     endMargin();
   }
 };

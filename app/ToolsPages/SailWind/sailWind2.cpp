@@ -12,7 +12,7 @@ class SailWind2 : public lift::ScrollStepPage {
     auto* c = openScrolling(kTitle, kStep1);
     const double left = leftColumn();
     const double fx = left + 230 - 35;
-    double y = addStepHeading(c, 2, "Enter values.", left, 12) + 14;
+    double y = kit::stepHeading(c, 2, "Enter values.", left, 12) + 14;
 
     struct Row {
       const char* label;
@@ -25,13 +25,13 @@ class SailWind2 : public lift::ScrollStepPage {
                                 kMaxSpeed}};
     std::vector<kit::StepValue> values;
     for (const auto& r : rows) {
-      auto label = lift::inkText(c, r.label, left, 0, G().font1, 11);
-      lift::setTop(*label, y);
-      double bottom = lift::bottomOf(*label);
+      auto label = placeText(c, r.label, left, 0, kMiddleLeft, kInk, {G().font1, 11});
+      setTop(*label, y);
+      double bottom = bottomOf(*label);
       if (r.note) {
-        auto note = lift::inkText(c, r.note, left, 0, G().font1, 10, 0, fx - 35 - 6 - left);
-        lift::setTop(*note, bottom + 1);
-        bottom = lift::bottomOf(*note);
+        auto note = placeText(c, r.note, left, 0, kMiddleLeft, kInk, {G().font1, 10, fx - 35 - 6 - left});
+        setTop(*note, bottom + 1);
+        bottom = bottomOf(*note);
       }
       auto f = kit::newDecimalField(c, fx, (y + bottom) / 2);
       clip(f);

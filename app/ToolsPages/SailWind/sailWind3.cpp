@@ -19,20 +19,20 @@ class SailWind3 : public lift::ScrollStepPage {
     auto sv = scrollView;
     double v = permissibleSpeed(stored(kMass), stored(kSailArea), stored(kCw), stored(kMaxSpeed));
 
-    auto heading = lift::inkText(c, "Permissible operating wind speed, allowing for the sail effect:", centreX(), 0,
-                                 G().boldedFont, 16, 0.5, 230, eng::Align::Center);
-    lift::setTop(*heading, 14);
-    auto figure = lift::inkText(c, plainNumber(v) + " m/s", centreX(), 0, G().boldedFont, 24, 0.5, 230, eng::Align::Center);
-    figure->setFillColor(kResultR, kResultG, kResultB);
-    lift::setTop(*figure, lift::bottomOf(*heading) + 12);
-    double y = lift::bottomOf(*figure) + 12;
+    auto heading = placeText(c, "Permissible operating wind speed, allowing for the sail effect:", centreX(), 0,
+                             kCentre, kInk, {G().boldedFont, 16, 230, eng::Align::Center});
+    setTop(*heading, 14);
+    auto figure = placeText(c, plainNumber(v) + " m/s", centreX(), 0, kCentre, kResultBlue,
+                            {G().boldedFont, 24, 230, eng::Align::Center});
+    setTop(*figure, bottomOf(*heading) + 12);
+    double y = bottomOf(*figure) + 12;
     for (const char* note :
          {"To safely proceed with the lifting operation, the established / actual wind speed must not exceed the "
           "above figure.",
           "Proceed to the following page if the load is being lifted more than 10 metres above the ground."}) {
-      auto t = lift::inkText(c, note, centreX(), 0, G().font1, 10, 0.5, 230, eng::Align::Center);
-      lift::setTop(*t, y);
-      y = lift::bottomOf(*t) + 10;
+      auto t = placeText(c, note, centreX(), 0, kCentre, kInk, {G().font1, 10, 230, eng::Align::Center});
+      setTop(*t, y);
+      y = bottomOf(*t) + 10;
     }
     kit::ButtonOptions b;
     b.x = centreX();

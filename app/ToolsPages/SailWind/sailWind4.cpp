@@ -21,13 +21,13 @@ class SailWind4 : public lift::ScrollStepPage {
     const double left = leftColumn();
     const double fx = left + 230 - 35;
 
-    auto heading =
-        lift::inkText(c, "Height Speed Multiplier", centreX(), 0, G().boldedFont, 16, 0.5, 230, eng::Align::Center);
-    lift::setTop(*heading, 14);
-    auto intro = lift::inkText(c, kIntro, centreX(), 0, G().font1, 11, 0.5, 230, eng::Align::Center);
-    lift::setTop(*intro, lift::bottomOf(*heading) + 8);
+    auto heading = placeText(c, "Height Speed Multiplier", centreX(), 0, kCentre, kInk,
+                             {G().boldedFont, 16, 230, eng::Align::Center});
+    setTop(*heading, 14);
+    auto intro = placeText(c, kIntro, centreX(), 0, kCentre, kInk, {G().font1, 11, 230, eng::Align::Center});
+    setTop(*intro, bottomOf(*heading) + 8);
 
-    double y = lift::bottomOf(*intro) + 12 + 15;
+    double y = bottomOf(*intro) + 12 + 15;
     auto fields = std::make_shared<std::vector<std::weak_ptr<eng::TextField>>>();
     struct Block {
       std::weak_ptr<eng::Text> heading, value, warning;
@@ -44,25 +44,24 @@ class SailWind4 : public lift::ScrollStepPage {
       bh->isVisible = bv->isVisible = bw->isVisible = revised.has_value();
     };
     for (const char* label : {"Actual Wind Speed (m/s)", "Height Above Ground (m)"}) {
-      lift::inkText(c, label, left, y, G().font1, 11);
+      placeText(c, label, left, y, kMiddleLeft, kInk, {G().font1, 11});
       auto f = kit::newDecimalField(c, fx, y, [live](eng::TextField&) { live(); });
       clip(f);
       fields->push_back(f);
       y += 42;
     }
 
-    auto bh = lift::inkText(c, "Revised wind speed figure, taking height above ground into consideration", centreX(),
-                            0, G().boldedFont, 15, 0.5, 230, eng::Align::Center);
-    lift::setTop(*bh, y - 42 + 15 + 12);
-    auto bv = lift::inkText(c, "", centreX(), 0, G().boldedFont, 20, 0.5, 230, eng::Align::Center);
-    bv->setFillColor(kResultR, kResultG, kResultB);
-    bv->y = lift::bottomOf(*bh) + 8 + 12;
-    auto bw = lift::inkText(c, kWarning, centreX(), 0, G().font1, 10, 0.5, 230, eng::Align::Center);
-    lift::setTop(*bw, bv->y + 12 + 8);
+    auto bh = placeText(c, "Revised wind speed figure, taking height above ground into consideration", centreX(), 0,
+                        kCentre, kInk, {G().boldedFont, 15, 230, eng::Align::Center});
+    setTop(*bh, y - 42 + 15 + 12);
+    auto bv = placeText(c, "", centreX(), 0, kCentre, kResultBlue, {G().boldedFont, 20, 230, eng::Align::Center});
+    bv->y = bottomOf(*bh) + 8 + 12;
+    auto bw = placeText(c, kWarning, centreX(), 0, kCentre, kInk, {G().font1, 10, 230, eng::Align::Center});
+    setTop(*bw, bv->y + 12 + 8);
     bh->isVisible = bv->isVisible = bw->isVisible = false;
     *block = {bh, bv, bw};
 
-    addRestartOverStrip(c, lift::bottomOf(*bw), 100, kStep1);
+    addRestartOverStrip(c, bottomOf(*bw), 100, kStep1);
   }
 };
 

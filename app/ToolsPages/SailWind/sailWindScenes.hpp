@@ -1,6 +1,7 @@
 // Scene names and store keys of the sail effect of wind calculator.
 #pragma once
 
+#include "engine/core/display.hpp"
 #include "sceneNames.hpp"
 
 namespace app::sailWind {
@@ -17,6 +18,6 @@ inline constexpr const char* kSailArea = "sailWind3";
 inline constexpr const char* kMaxSpeed = "sailWind4";
 
 // Dark blue of the result figures.
-inline constexpr double kResultR = 4 / 255.0, kResultG = 4 / 255.0, kResultB = 79 / 255.0;
+inline constexpr eng::Color kResultBlue{4 / 255.0, 4 / 255.0, 79 / 255.0, 1};
 
 }  // namespace app::sailWind

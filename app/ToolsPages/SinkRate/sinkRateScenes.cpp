@@ -31,18 +31,18 @@ class SinkRate1 : public kit::ToolPage {
     double wrap = labelWrap(m.totalWidth);
     double fx = inputCentreX(m.totalWidth);
 
-    double y = stepHeading(g, 1, false, "Enter values", G().boldedFont, 11, 10) + 10;
+    double y = kit::stepHeading(g, 1, "Enter values", kLeft, 10, {.stepShown = false, .boldInstruction = true}) + 10;
     auto rowR = labelRow(g, "Maximum Hydraulic Radius (m)", {}, y, wrap);
     y = rowR.bottom + kRowGap;
     auto rowC = labelRow(g, "Maximum Rated Capacity (kg)", {"at maximum hydraulic outreach"}, y, wrap);
     y = rowC.bottom + kRowGap;
     auto rowQ = labelRow(g, "Is the crane a timber handling crane?", {}, y, wrap);
     y = rowQ.bottom + kRowGap;
-    y = bottomOf(*textAt(g,
-                         "EN 12999 defines a timber handling crane as a: \u201cloader crane specifically designed, "
-                         "manufactured and equipped with a grapple for loading/unloading of unprepared timber "
-                         "(e.g. tree trunks, branches).\u201d",
-                         kLeft, y, 230, G().font1, 7));
+    y = bottomOf(*placeText(g,
+                            "EN 12999 defines a timber handling crane as a: \u201cloader crane specifically designed, "
+                            "manufactured and equipped with a grapple for loading/unloading of unprepared timber "
+                            "(e.g. tree trunks, branches).\u201d",
+                            kLeft, y, kTopLeft, kInk, {G().font1, 7, 230}));
 
     auto radius = kit::newDecimalField(g, fx, rowR.centreY);
     auto capacity = kit::newDecimalField(g, fx, rowC.centreY);
@@ -50,7 +50,7 @@ class SinkRate1 : public kit::ToolPage {
 
     if (allStored({"hydraulicRadius", "ratedCapacity"})) {
       kit::restoreStored({{radius, "hydraulicRadius"}, {capacity, "ratedCapacity"}});
-      if (storedNumber("timberHandling") == 1) showAnswer(*timber->label, "Yes");
+      if (kit::storedNumber("timberHandling") == 1) showAnswer(*timber->label, "Yes");
     }
 
     std::weak_ptr<eng::Text> answer = timber->label;
@@ -70,13 +70,14 @@ class SinkRate2 : public kit::ToolPage {
     buildFrame(kTitle, [] { kit::goBack(kPage1); });
     auto* g = &makeScrollingContent(kit::Scrolling::Locked)->content();
 
-    double sink = sinkRateMath::permissibleSink(storedNumber("hydraulicRadius"), storedNumber("timberHandling") == 1);
-    double y = stepHeading(g, 2, false, "Result", G().boldedFont, 11, 10) + 10;
-    auto sentence = textAt(g,
-                           plainNumber(sink) + "mm permissible sink between the boom tip and the ground after a " +
-                               plainNumber(storedNumber("ratedCapacity")) +
-                               "kg load has been suspended at maximum hydraulic radius for 10 minutes.",
-                           kLeft, y, 230, G().font1, 13);
+    double sink =
+        sinkRateMath::permissibleSink(kit::storedNumber("hydraulicRadius"), kit::storedNumber("timberHandling") == 1);
+    double y = kit::stepHeading(g, 2, "Result", kLeft, 10, {.stepShown = false, .boldInstruction = true}) + 10;
+    auto sentence = placeText(g,
+                              plainNumber(sink) + "mm permissible sink between the boom tip and the ground after a " +
+                                  plainNumber(kit::storedNumber("ratedCapacity")) +
+                                  "kg load has been suspended at maximum hydraulic radius for 10 minutes.",
+                              kLeft, y, kTopLeft, kInk, {G().font1, 13, 230});
     addRestartButton(g, {.form = kit::RestartForm::B, .x = centreX(), .y = buttonBelow(bottomOf(*sentence)),
                          .firstPage = kPage1, .keys = kKeys});
   }

@@ -28,7 +28,7 @@ class Diagram {
   }
   // A black font1 text centred at the offset; on iOS it sits iosDrop points lower.
   TextPtr value(const std::string& text, double dx, double dy, double size = 12, double iosDrop = 2) {
-    return lift::inkText(group_.get(), text, dx, dy + (lift::onIos() ? iosDrop : 0), G().font1, size, 0.5);
+    return placeText(group_.get(), text, dx, dy + (lift::onIos() ? iosDrop : 0), kCentre, kInk, {G().font1, size});
   }
   // A borderless decimal field with centred text of size 12.
   kit::FieldPtr field(double dx, double dy, double w, double h, std::function<void(eng::TextField&)> onEdit,
@@ -53,12 +53,6 @@ class Diagram {
   std::shared_ptr<eng::Group> group_;
   double bottom_;
 };
-
-// Reads a stored number; 0 when absent or not a number.
-inline double storedNumber(const char* key) {
-  auto v = eng::rt().scenes().getVariable(key);
-  return v.is_number() ? v.get<double>() : 0;
-}
 
 // True when every text reads as a number; shows the invalid-number alert otherwise.
 inline bool allNumbers(std::initializer_list<std::string> texts) {

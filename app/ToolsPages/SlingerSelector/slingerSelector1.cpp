@@ -10,13 +10,13 @@ class SlingerSelector1 : public lift::ScrollStepPage {
   void create(const eng::SceneEvent&) override {
     auto* c = openScrolling(kTitle, scene::kToolsInfo);
     const double left = leftColumn();
-    double y = addStepHeading(c, 1,
-                              "Enter the required data (in metres) in the blue boxes to calculate the baseline "
-                              "measurement (pink box) between lifting points.",
-                              left, 12);
+    double y = kit::stepHeading(c, 1,
+                                "Enter the required data (in metres) in the blue boxes to calculate the baseline "
+                                "measurement (pink box) between lifting points.",
+                                left, 12);
 
     Diagram d(c, "IMG/ToolsScene/slingerPic1.png", 256, 200, centreX(), y + 30);
-    lift::inkText(d.group(), "Plan View", 0, -107, G().boldedFont, 12, 0.5);
+    placeText(d.group(), "Plan View", 0, -107, kCentre, kInk, {G().boldedFont, 12});
     auto base = d.value("", 75, -16, 12, 1);
     auto pair = std::make_shared<std::pair<std::weak_ptr<eng::TextField>, std::weak_ptr<eng::TextField>>>();
     std::weak_ptr<eng::Text> wb = base;

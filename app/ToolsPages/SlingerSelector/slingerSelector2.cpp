@@ -10,13 +10,13 @@ class SlingerSelector2 : public lift::ScrollStepPage {
   void create(const eng::SceneEvent&) override {
     auto* c = openScrolling(kTitle, kStep1);
     const double left = leftColumn();
-    double y = addStepHeading(c, 2,
-                              "Using the baseline measurement obtained in Step 1, this step will automatically "
-                              "calculate the sling length to ensure an included angle no greater than 90\u00b0. No "
-                              "data input is required in this step.",
-                              left, 12);
+    double y = kit::stepHeading(c, 2,
+                                "Using the baseline measurement obtained in Step 1, this step will automatically "
+                                "calculate the sling length to ensure an included angle no greater than 90\u00b0. No "
+                                "data input is required in this step.",
+                                left, 12);
 
-    double cValue = storedNumber("slingerValue1");
+    double cValue = kit::storedNumber("slingerValue1");
     Diagram d(c, "IMG/ToolsScene/slingerPic2.png", 256, 185, centreX(), y + 12);
     auto base = d.value(formatTwoDecimals(cValue), -35, -48);
     auto length = d.value(formatTwoDecimals(sling90(cValue)), 90, -66);

@@ -12,18 +12,18 @@ class SlingerSelector3 : public lift::ScrollStepPage {
   void create(const eng::SceneEvent&) override {
     auto* c = openScrolling(kTitle, kStep2);
     const double left = leftColumn();
-    double y = addStepHeading(c, 3,
-                              "If, instead, you have a sling length which is different to the one you calculated in "
-                              "Step 2, enter it in the pink box, after which the hook height and included angle will "
-                              "be re-worked accordingly.",
-                              left, 12);
-    auto nb = lift::inkText(c, "N.B. The included angle is based on an assumption of equal leg lengths.", left, 0,
-                            G().boldedFont, 11, 0, 230);
-    lift::setTop(*nb, y + 6);
+    double y = kit::stepHeading(c, 3,
+                                "If, instead, you have a sling length which is different to the one you calculated in "
+                                "Step 2, enter it in the pink box, after which the hook height and included angle will "
+                                "be re-worked accordingly.",
+                                left, 12);
+    auto nb = placeText(c, "N.B. The included angle is based on an assumption of equal leg lengths.", left, 0,
+                        kMiddleLeft, kInk, {G().boldedFont, 11, 230});
+    setTop(*nb, y + 6);
 
-    const std::string storedLength = formatTwoDecimals(storedNumber("slingerValue5"));
-    const std::string baseText = formatTwoDecimals(storedNumber("slingerValue1"));
-    Diagram d(c, "IMG/ToolsScene/slingerPic3.png", 256, 183, centreX(), lift::bottomOf(*nb) + 14);
+    const std::string storedLength = formatTwoDecimals(kit::storedNumber("slingerValue5"));
+    const std::string baseText = formatTwoDecimals(kit::storedNumber("slingerValue1"));
+    Diagram d(c, "IMG/ToolsScene/slingerPic3.png", 256, 183, centreX(), bottomOf(*nb) + 14);
     auto hook = d.value("", -33, -20);
     auto base = d.value(baseText, 48, -24);
     auto angle = d.value("", 0, -76, 9);

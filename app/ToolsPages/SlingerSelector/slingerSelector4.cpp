@@ -10,24 +10,24 @@ class SlingerSelector4 : public lift::ScrollStepPage {
   void create(const eng::SceneEvent&) override {
     auto* c = openScrolling(kTitle, kStep3);
     const double left = leftColumn();
-    double y = addStepHeading(c, 4,
-                              "Calculates the capacity of sling required based on the Uniform Load method. Enter the "
-                              "load weight (in tonnes) in the blue box.",
-                              left, 12);
-    auto nb = lift::inkText(c,
-                            "N.B. This assumes four equal leg lengths, an included angle of equal to or less than "
-                            "90\u00b0, and a straight attachment method, e.g. further derates are required if a choke "
-                            "hitch is used.",
-                            left, 0, G().boldedFont, 11, 0, 230);
-    lift::setTop(*nb, y + 6);
+    double y = kit::stepHeading(c, 4,
+                                "Calculates the capacity of sling required based on the Uniform Load method. Enter the "
+                                "load weight (in tonnes) in the blue box.",
+                                left, 12);
+    auto nb = placeText(c,
+                        "N.B. This assumes four equal leg lengths, an included angle of equal to or less than "
+                        "90\u00b0, and a straight attachment method, e.g. further derates are required if a choke "
+                        "hitch is used.",
+                        left, 0, kMiddleLeft, kInk, {G().boldedFont, 11, 230});
+    setTop(*nb, y + 6);
 
-    Diagram d(c, "IMG/ToolsScene/slingerPic4.png", 180, 120, centreX(), lift::bottomOf(*nb) + 24);
+    Diagram d(c, "IMG/ToolsScene/slingerPic4.png", 180, 120, centreX(), bottomOf(*nb) + 24);
     auto le90 = d.value("\u2264 90\u00b0", -2, -51, 10, 1);
 
     double rowY = d.bottom() + 24;
     auto addRow = [&](const char* label) {
-      lift::inkText(c, label, left, rowY, G().font1, 11);
-      auto v = lift::inkText(c, "", left + 230, rowY, G().boldedFont, 11, 1);
+      placeText(c, label, left, rowY, kMiddleLeft, kInk, {G().font1, 11});
+      auto v = placeText(c, "", left + 230, rowY, kMiddleRight, kInk, {G().boldedFont, 11});
       rowY += 36;
       return v;
     };

@@ -19,18 +19,19 @@ class StabilityTest1 : public kit::ToolPage {
     auto* g = &makeScrollingContent(kit::Scrolling::Locked)->content();
     double wrap = labelWrap(m.totalWidth);
 
-    double y = stepHeading(g, 1, false, "Enter values", G().boldedFont, 11, 10) + 10;
+    double y = kit::stepHeading(g, 1, "Enter values", kLeft, 10, {.stepShown = false, .boldInstruction = true}) + 10;
     auto rowP = labelRow(g, "Rated Capacity (kg)", {"at maximum hydraulic radius"}, y, wrap);
     y = rowP.bottom + kRowGap;
     auto rowG = labelRow(g, "Boom Tip Weight (kg)",
                          {"mass of the boom system referred to at the point of load attachment.",
                           "Obtain figure from the manufacturer"},
                          y, wrap);
-    auto result = textCentred(g, kZero, centreX(), bottomOf(*rowG.label) + 60, 0, G().font1, 13);
+    auto result = placeText(g, kZero, centreX(), bottomOf(*rowG.label) + 60, kTopCentre, kInk,
+                            {G().font1, 13, 0, eng::Align::Center});
 
     auto fields = newFieldList();
     auto onEdit = eng::guard(result, [fields](eng::Text& r, eng::TextField&) {
-      auto v = readAll(fields);
+      auto v = kit::readFields(*fields);
       r.setText(v ? "Stability Test Load = " +
                          plainNumber(stabilityTestMath::stabilityTestLoad((*v)[0], (*v)[1])) + " kg"
                    : kZero);

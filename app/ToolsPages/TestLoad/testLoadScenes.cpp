@@ -33,14 +33,13 @@ class TestLoadPage : public kit::ToolPage {
   TextPtr resultRow(eng::Group* parent, const std::string& label, double& top) {
     double valueLeft = m.totalWidth - kLeft - kFieldWidth - 20;
     auto row = labelRow(parent, label, {}, top, valueLeft - kLeft - 8);
-    auto value = textAt(parent, "", valueLeft, row.centreY, 0, G().font1, 13);
-    value->anchorY = 0.5;
+    auto value = placeText(parent, "", valueLeft, row.centreY, kMiddleLeft, kInk, {G().font1, 13});
     top = row.bottom + kRowGap;
     return value;
   }
 
   double note(eng::Group* parent, const std::string& s, double top, const std::string& font, double size) {
-    return bottomOf(*textAt(parent, s, kLeft, top, 230, font, size));
+    return bottomOf(*placeText(parent, s, kLeft, top, kTopLeft, kInk, {font, size, 230}));
   }
 };
 
@@ -49,7 +48,7 @@ class TestLoad1 : public TestLoadPage {
     buildFrame(kTitle, [] { kit::goBack(scene::kToolsInfo, kKeys); });
     auto* g = &makeScrollingContent(kit::Scrolling::Locked)->content();
 
-    double y = stepHeading(g, 1, true, "Enter values", G().font1, 11, 10) + 10;
+    double y = kit::stepHeading(g, 1, "Enter values", kLeft, 10) + 10;
     auto row = labelRow(g, "Rated Capacity (kg)", {"at radius at which the test load is to be applied"}, y,
                         labelWrap(m.totalWidth));
     y = row.bottom + kRowGap;
@@ -89,7 +88,7 @@ class TestLoad2 : public TestLoadPage {
     buildFrame(kTitle, [] { kit::goBack(kPage1); });
     auto* g = &makeScrollingContent(kit::Scrolling::Free)->content();
 
-    double y = stepHeading(g, 2, true, "Enter values", G().font1, 11, 10) + 10;
+    double y = kit::stepHeading(g, 2, "Enter values", kLeft, 10) + 10;
     auto rowA = labelRow(g, "Weight of chains/slings (kg)", {}, y, labelWrap(m.totalWidth));
     y = rowA.bottom + kRowGap;
     auto rowS = labelRow(g, "Weight of shackles/lifting eyes (kg)", {}, y, labelWrap(m.totalWidth));
@@ -105,12 +104,12 @@ class TestLoad2 : public TestLoadPage {
     auto fields = newFieldList();
     std::weak_ptr<eng::Text> r110 = w110, r125 = w125;
     auto onEdit = [fields, r110, r125](eng::TextField&) {
-      auto numbers = readAll(fields);
+      auto numbers = kit::readFields(*fields);
       auto& store = eng::rt().scenes();
       if (!numbers || !store.hasVariable("testLoadB") || !store.hasVariable("testLoadC")) return;
       double a = (*numbers)[0], s = (*numbers)[1];
-      setTexts(r110, kg(testWeight(storedNumber("testLoadB"), a, s)), r125,
-               kg(testWeight(storedNumber("testLoadC"), a, s)));
+      setTexts(r110, kg(testWeight(kit::storedNumber("testLoadB"), a, s)), r125,
+               kg(testWeight(kit::storedNumber("testLoadC"), a, s)));
     };
     double fx = inputCentreX(m.totalWidth);
     fields->push_back(kit::newDecimalField(g, fx, rowA.centreY, onEdit));
