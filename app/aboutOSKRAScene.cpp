@@ -7,7 +7,7 @@ namespace app {
 namespace {
 struct AboutOskraScene : SectionStub {
   AboutOskraScene()
-      : SectionStub({.title = "About OSKRA", .left = Left::Back, .settings = true, .back = [] {
+      : SectionStub({.title = "About OSKRA", .left = LeftButton::Back, .settings = true, .back = [] {
                        gotoScene(scene::kInfo);
                        changePage("info");
                      }}) {}

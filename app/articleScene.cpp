@@ -4,7 +4,7 @@
 namespace app {
 namespace {
 struct ArticleScene : SectionStub {
-  ArticleScene() : SectionStub({.left = Left::Back, .back = [] { gotoScene(scene::kNews); }}) {}
+  ArticleScene() : SectionStub({.left = LeftButton::Back, .back = [] { gotoScene(scene::kNews); }}) {}
 };
 ENG_REGISTER_SCENE(scene::kNewsArticle, ArticleScene);
 }  // namespace

@@ -24,15 +24,10 @@ class DetailsPage : public Screen {
   explicit DetailsPage(bool member) : member_(member) {}
 
   void create(const SceneEvent&) override {
-    makeContainer();
-    addBackground();
-    makeHeader(member_ ? "Member Details" : "TP Details");
-    addBackButton([this] { back(); }, 21, 18);
-    addRightButton("IMG/TPDirectoryScene/searchButton.png", 21, 21, [this] { search(); });
-    placeHeader();
-    addBottomBar();
-    makeContentScrollView();
-    header->toFront();
+    buildFrame({.title = member_ ? "Member Details" : "TP Details",
+                .left = LeftButton::Back,
+                .right = RightButton{"IMG/TPDirectoryScene/searchButton.png", 21, 21, [this] { search(); }},
+                .back = [this] { back(); }});
 
     auto& scenes = rt().scenes();
     webService::CompanyDetailsQuery q;

@@ -5,7 +5,7 @@ namespace app {
 namespace {
 struct ContactScene : SectionStub {
   ContactScene()
-      : SectionStub({.title = "Contact Us", .left = Left::Back, .settings = true, .back = [] {
+      : SectionStub({.title = "Contact Us", .left = LeftButton::Back, .settings = true, .back = [] {
                        auto prev = eng::rt().scenes().previousName();
                        gotoScene(prev == scene::kFaqs || prev.empty() ? scene::kHome : prev);
                        changePage("home");

@@ -31,21 +31,21 @@ class CourseBookingList : public Screen {
  public:
   void create(const eng::SceneEvent&) override {
     overlay_ = showMessage("Loading Courses");
-    makeContainer();
-    addBackground();
-    makeHeader("Courses");
-    addRightButton("IMG/TPDirectoryScene/searchButton.png", 21, 21, [this] {
-      changePage("training");
-      rt().scenes().setVariable("insdata", replyInstructors(reply_));
-      gotoScene(scene::kCourseInstructorsList);
-    });
-    addBackButton([] {
-      G().coursesTotalLimit = nullptr;
-      gotoScene(scene::kTraining);
-      changePage("training");
-    });
-    placeHeader();
-    addBottomBar();
+    buildFrame({.title = "Courses",
+                .left = LeftButton::Back,
+                .right = RightButton{"IMG/TPDirectoryScene/searchButton.png", 21, 21,
+                                     [this] {
+                                       changePage("training");
+                                       rt().scenes().setVariable("insdata", replyInstructors(reply_));
+                                       gotoScene(scene::kCourseInstructorsList);
+                                     }},
+                .back =
+                    [] {
+                      G().coursesTotalLimit = nullptr;
+                      gotoScene(scene::kTraining);
+                      changePage("training");
+                    },
+                .content = Content::None});
 
     reply_ = nullptr;
     shown_.clear();

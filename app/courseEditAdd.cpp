@@ -40,20 +40,16 @@ class CourseEditAdd : public Screen {
     years_ = cf::yearLabels(get_tomorrow().year);
     values_ = cf::load(course_, userData_, get_tomorrow());
 
-    makeContainer();
-    addBackground(true);
-    makeHeader("Add / Edit Course");
-    addBackButton([] {
-      gotoScene(scene::kCourseBookingList);
-      changePage("training");
-    });
-    placeHeader();
-    addBottomBar();
-    makeContentScrollView();
+    buildFrame({.title = "Add / Edit Course",
+                .background = Background::ClearsFocusPassThrough,
+                .left = LeftButton::Back,
+                .back = [] {
+                  gotoScene(scene::kCourseBookingList);
+                  changePage("training");
+                }});
     scrollView->listener = [](const TouchEvent& ev) {
       if (ev.phase == TouchPhase::Began) rt().setKeyboardFocus(nullptr);
     };
-    header->toFront();
     build();
     relayout();
     everyFrame();
@@ -82,10 +78,7 @@ class CourseEditAdd : public Screen {
   Group* parent() { return &scrollView->content(); }
 
   TextPtr label(const std::string& s, double y, double size = 13, const std::string& font = "") {
-    auto t = makeText(parent(), s, kLabelX, y, 0, 0, font.empty() ? G().font1 : font, size);
-    t->anchorX = 0;
-    t->setFillColor(0);
-    return t;
+    return placeText(parent(), s, kLabelX, y, kMiddleLeft, kInk, {font.empty() ? G().font1 : font, size});
   }
 
   std::shared_ptr<TextField> field(double y, double h = 25, bool multiline = false) {
@@ -105,9 +98,7 @@ class CourseEditAdd : public Screen {
       b.rect->strokeWidth = 1;
       b.rect->stroke = {0.8, 0.8, 0.8, 1};
     }
-    b.label = makePickerLabel(parent(), "", colX() + 1, y, G().font1, 13);
-    b.label->anchorX = 0;
-    b.label->setFillColor(0);
+    b.label = placeText<PickerLabel>(parent(), "", colX() + 1, y, kMiddleLeft, kInk, {G().font1, 13});
     b.label->baseX = colX() + 1;
     if (dropDown) {
       b.arrow = newImage(parent(), "IMG/TPDirectoryScene/dropdownArrow.png", 18, 10);
@@ -171,9 +162,7 @@ class CourseEditAdd : public Screen {
     endDateY_ = y - kPitch;
     for (auto [text, which] : {std::pair{"Final Day\nStart Time", Box::FinalStart},
                                std::pair{"Final Day\nEnd Time", Box::FinalEnd}}) {
-      auto l = makeText(parent(), text, kLabelX, y, 100, 0, G().font1, 12);
-      l->anchorX = 0;
-      l->setFillColor(0);
+      auto l = placeText(parent(), text, kLabelX, y, kMiddleLeft, kInk, {G().font1, 12, 100});
       finalLabels_.push_back(l);
       box(which, y, false);
       y += kPitch;
@@ -181,20 +170,14 @@ class CourseEditAdd : public Screen {
     finalEndY_ = y - kPitch;
 
     equipment_ = label("EQUIPMENT", 0);
-    typeLabel_ = makeText(parent(), "Loader Type", kLabelX, 0, 80, 0, G().font1, 13);
-    typeLabel_->anchorX = 0;
-    typeLabel_->setFillColor(0);
+    typeLabel_ = placeText(parent(), "Loader Type", kLabelX, 0, kMiddleLeft, kInk, {G().font1, 13, 80});
     type_ = field(0);
     categoryLabel_ = label("OSKRA Category", 0);
     category_ = field(0);
-    attachmentLabel_ = makeText(parent(), "Attachment", kLabelX, 0, 80, 0, G().font1, 13);
-    attachmentLabel_->anchorX = 0;
-    attachmentLabel_->setFillColor(0);
+    attachmentLabel_ = placeText(parent(), "Attachment", kLabelX, 0, kMiddleLeft, kInk, {G().font1, 13, 80});
     box(Box::Attachment, 0, true);
     lifting_ = field(0);
-    specifyLabel_ = makeText(parent(), "Please\nSpecify", kLabelX, 0, 80, 0, G().font1, 13);
-    specifyLabel_->anchorX = 0;
-    specifyLabel_->setFillColor(0);
+    specifyLabel_ = placeText(parent(), "Please\nSpecify", kLabelX, 0, kMiddleLeft, kInk, {G().font1, 13, 80});
     specify_ = field(0);
     capacityLabel_ = label("Capacity Range", 0);
     box(Box::Capacity, 0, true);

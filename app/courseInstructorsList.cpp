@@ -34,12 +34,10 @@ std::vector<Choice> choices(const Json& insdata) {
 class CourseInstructorsList : public Screen {
  public:
   void create(const eng::SceneEvent&) override {
-    makeContainer();
-    addBackground();
-    makeHeader("Instructors");
-    addBackButton(showAndMark(scene::kCourseBookingList, "training"));
-    placeHeader();
-    addBottomBar();
+    buildFrame({.title = "Instructors",
+                .left = LeftButton::Back,
+                .back = showAndMark(scene::kCourseBookingList, "training"),
+                .content = Content::None});
 
     double w = m.totalWidth, top = headerBottom();
     auto shown = std::make_shared<std::vector<Choice>>(choices(rt().scenes().getVariable("insdata")));

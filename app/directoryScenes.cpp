@@ -19,16 +19,13 @@ using namespace eng;
 class MemberDirectoryScene : public Screen {
  public:
   void create(const SceneEvent&) override {
-    makeContainer();
-    addBackground();
-    makeHeader("Member Directory");
-    addBackButton([] { back(); }, 22, 20);
-    addSettingsButton(20);
-    placeHeader();
-    addBottomBar();
+    buildFrame({.title = "Member Directory",
+                .left = LeftButton::Back,
+                .settings = true,
+                .back = [] { back(); },
+                .backWidth = 22,
+                .backHeight = 20});
     G().sceneToSave2.reset();
-    makeContentScrollView();
-    header->toFront();
     std::vector<pindleLib::MenuRow> rows;
     for (auto& c : directory::memberCategories()) {
       std::string code = c.code;
@@ -68,12 +65,11 @@ class CompanyListScreen : public Screen {
 
   void create(const SceneEvent&) override {
     if (!k_.member && !k_.results) changePage("training");
-    makeContainer();
-    addBackground();
-    makeHeader(k_.title);
-    addBackButton([this] { back(); }, 21, 18);
-    addRightButton("IMG/TPDirectoryScene/searchButton.png", 21, 21, [this] { search(); });
-    placeHeader();
+    buildFrame({.title = k_.title,
+                .left = LeftButton::Back,
+                .right = RightButton{"IMG/TPDirectoryScene/searchButton.png", 21, 21, [this] { search(); }},
+                .back = [this] { back(); },
+                .content = Content::None});
     double top = headerBottom();
     std::string category = k_.member ? directory::currentMemberCategory() : "tp";
     if (k_.member && !k_.results) {
@@ -84,7 +80,6 @@ class CompanyListScreen : public Screen {
                 {G().font1, 12, 0, Align::Center});
       top += 30;
     }
-    addBottomBar();
     header->toFront();
 
     webService::CompanyListQuery q;

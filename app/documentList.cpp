@@ -28,13 +28,8 @@ class DocumentList : public Screen {
   explicit DocumentList(Settings s) : s_(std::move(s)) {}
 
   void create(const eng::SceneEvent&) override {
-    makeContainer();
-    addBackground();
-    makeHeader(s_.title);
-    addBackButton(s_.back);
-    addSettingsButton();
-    placeHeader();
-    addBottomBar();
+    buildFrame(
+        {.title = s_.title, .left = LeftButton::Back, .settings = true, .back = s_.back, .content = Content::None});
     request_ = s_.retrieve(eng::guard(container, [this](const webService::Json& data) { draw(documentRows(data)); }),
                            nullptr);
   }

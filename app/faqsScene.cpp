@@ -26,19 +26,18 @@ class FaqsScene : public Screen {
   void create(const eng::SceneEvent&) override {
     changePage("contact");
     pageNumber_ = 1;
-    makeContainer();
+    buildFrame({.title = "FAQs",
+                .left = LeftButton::Back,
+                .right = RightButton{"IMG/HomeScene/settingButton.png", 20, 20,
+                                     [] {
+                                       G().pageHistory.clear();
+                                       changePage("home");
+                                       gotoScene(scene::kSettings);
+                                     }},
+                .back = [this] { goBack(); },
+                .content = Content::None});
     overlay_.show("Loading FAQs");
-    addBackground();
-    makeHeader("FAQs");
-    addRightButton("IMG/HomeScene/settingButton.png", 20, 20, [] {
-      G().pageHistory.clear();
-      changePage("home");
-      gotoScene(scene::kSettings);
-    });
-    auto back = addBackButton([this] { goBack(); });
-    back->x += 4;  // 5 points inside the left edge
-    placeHeader();
-    addBottomBar();
+    pindleLib::back()->x += 4;  // 5 points inside the left edge
     keepTitleFitted(titleText, kTitleWidth);
 
     spinner_ = pindleLib::getSpinner();

@@ -26,15 +26,7 @@ const HomeTile kTiles[] = {
 class HomeScene : public Screen {
  public:
   void create(const eng::SceneEvent&) override {
-    makeContainer();
-    addBackground();
-    makeHeader("");
-    auto logo = newImage(header.get(), "IMG/HomeScene/logo.png", 85.88, 21.85);
-    logo->y = 9;
-    addSettingsButton();
-    placeHeader();
-    addBottomBar();
-    auto sv = makeContentScrollView();
+    buildFrame({.logo = true, .settings = true});
     std::vector<pindleLib::MenuRow> rows;
     for (const auto& t : kTiles) {
       pindleLib::MenuRow r;
@@ -48,8 +40,7 @@ class HomeScene : public Screen {
       };
       rows.push_back(std::move(r));
     }
-    pindleLib::buildMenuTiles(sv, rows);
-    header->toFront();
+    pindleLib::buildMenuTiles(scrollView, rows);
     changePage("tools");
     changePage("home");
   }

@@ -4,7 +4,7 @@
 namespace app {
 namespace {
 struct InfoScene : SectionStub {
-  InfoScene() : SectionStub({.title = "Info & Guidance", .left = Left::Home, .settings = true}) {}
+  InfoScene() : SectionStub({.title = "Info & Guidance", .left = LeftButton::Home, .settings = true}) {}
 };
 ENG_REGISTER_SCENE(scene::kInfo, InfoScene);
 }  // namespace

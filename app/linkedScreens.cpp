@@ -20,8 +20,8 @@ std::string variableText(const char* key) {
 }
 
 struct Titled : SectionStub {
-  Titled(const char* title, bool settings) : SectionStub({.title = title, .left = Left::Back, .settings = settings,
-                                                          .back = backToPrevious}) {}
+  Titled(const char* title, bool settings)
+      : SectionStub({.title = title, .left = LeftButton::Back, .settings = settings, .back = backToPrevious}) {}
 };
 struct TrainingCourses : Titled {
   TrainingCourses() : Titled("Training Courses", true) {}
@@ -36,20 +36,20 @@ struct Applying : Titled {
 // The seven course-role menus are headed by the role the row or link chose.
 struct CourseRoleMenu : SectionStub {
   CourseRoleMenu()
-      : SectionStub({.left = Left::Back, .settings = true, .back = backToPrevious,
-                     .dynamicTitle = [] { return variableText("trainingFirstTitle"); }}) {}
+      : SectionStub({.left = LeftButton::Back, .settings = true, .back = backToPrevious}, {},
+                    [] { return variableText("trainingFirstTitle"); }) {}
 };
 
 struct SafeTravel : SectionStub {
   SafeTravel()
-      : SectionStub({.title = "Safe Travel", .left = Left::Back, .settings = true, .markOnBuild = "oskratv",
-                     .back = backToPrevious}) {}
+      : SectionStub({.title = "Safe Travel", .left = LeftButton::Back, .settings = true, .back = backToPrevious},
+                    "oskratv") {}
 };
 
 struct VideoPlayer : SectionStub {
   VideoPlayer()
-      : SectionStub({.left = Left::Back, .markOnBuild = "oskratv", .back = backToPrevious,
-                     .dynamicTitle = [] { return G().youtubeVideoTitle.value_or(""); }}) {}
+      : SectionStub({.left = LeftButton::Back, .back = backToPrevious}, "oskratv",
+                    [] { return G().youtubeVideoTitle.value_or(""); }) {}
 };
 
 ENG_REGISTER_SCENE(scene::kTrainingCourse, TrainingCourses);

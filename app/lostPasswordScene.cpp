@@ -11,15 +11,13 @@ using namespace eng;
 class LostPasswordScene : public Screen {
  public:
   void create(const SceneEvent&) override {
-    makeContainer();
-    addBackground(true);
-    makeHeader("Lost Password");
-    addBackButton([] { gotoScene(scene::kSettings); }, 20, 17);
-    placeHeader();
-    addBottomBar();
-
-    content = newGroup(container.get());
-    content->debugName = "content";
+    buildFrame({.title = "Lost Password",
+                .background = Background::ClearsFocusPassThrough,
+                .left = LeftButton::Back,
+                .back = [] { gotoScene(scene::kSettings); },
+                .backWidth = 20,
+                .backHeight = 17,
+                .content = Content::Group});
     double y = headerBottom() + 40;
     placeText(content.get(), "Email", m.leftSide + 12, y, kMiddleLeft, grey(0.1), {G().font1, 13});
     auto field = TextField::make(content.get(), m.centerX, y, 150, 30);

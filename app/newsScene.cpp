@@ -4,7 +4,9 @@
 namespace app {
 namespace {
 struct NewsScene : SectionStub {
-  NewsScene() : SectionStub({.title = "Latest News", .left = Left::Home, .rightImage = "IMG/NewsScene/boxIcon.png"}) {}
+  NewsScene()
+      : SectionStub(
+            {.title = "Latest News", .left = LeftButton::Home, .right = RightButton{"IMG/NewsScene/boxIcon.png"}}) {}
 };
 ENG_REGISTER_SCENE(scene::kNews, NewsScene);
 }  // namespace

@@ -5,7 +5,7 @@ namespace app {
 namespace {
 struct PreOpVideosScene : SectionStub {
   PreOpVideosScene()
-      : SectionStub({.title = "Pre-Operational Checks", .left = Left::Back, .settings = true, .back = [] {
+      : SectionStub({.title = "Pre-Operational Checks", .left = LeftButton::Back, .settings = true, .back = [] {
                        auto& g = G();
                        if (g.cameFromTV) {
                          g.cameFromTV = g.cameFromInternalLink = g.cameFromVideo = false;

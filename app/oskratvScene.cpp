@@ -4,7 +4,7 @@
 namespace app {
 namespace {
 struct OskratvScene : SectionStub {
-  OskratvScene() : SectionStub({.title = "OSKRA TV", .left = Left::Home, .settings = true}) {}
+  OskratvScene() : SectionStub({.title = "OSKRA TV", .left = LeftButton::Home, .settings = true}) {}
 };
 ENG_REGISTER_SCENE(scene::kOskratv, OskratvScene);
 }  // namespace

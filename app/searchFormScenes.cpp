@@ -51,17 +51,13 @@ class SearchForm : public Screen {
 
   void create(const SceneEvent&) override {
     category_ = member_ ? directory::currentMemberCategory() : "tp";
-    makeContainer();
-    addBackground(true);
-    makeHeader(member_ ? "Member Search" : "TP Search");
-    addBackButton([this] { back(); }, 21, 18);
-    placeHeader();
-    addBottomBar();
-    makeContentScrollView();
+    buildFrame({.title = member_ ? "Member Search" : "TP Search",
+                .background = Background::ClearsFocusPassThrough,
+                .left = LeftButton::Back,
+                .back = [this] { back(); }});
     scrollView->listener = [](const TouchEvent& ev) {
       if (ev.phase == TouchPhase::Began) rt().setKeyboardFocus(nullptr);
     };
-    header->toFront();
     buildForm();
     restore();
   }

@@ -12,36 +12,21 @@ namespace app {
 
 class SectionStub : public Screen {
  public:
-  enum class Left { None, Home, Back };
-  struct Options {
-    std::string title;
-    Left left = Left::Back;
-    bool settings = false;
-    std::string rightImage;  // another right-corner button, inert
-    double rightW = 20, rightH = 20;
-    std::string markOnBuild;  // page marked with changePage when built
-    std::function<void()> back;  // back target
-    std::function<std::string()> dynamicTitle;
-  };
-  explicit SectionStub(Options o) : o_(std::move(o)) {}
+  // markOnBuild: the page marked with changePage once the frame is built;
+  // titleOnBuild: where the title comes from on each visit.
+  explicit SectionStub(FrameOptions frame, std::string markOnBuild = {}, std::function<std::string()> titleOnBuild = {})
+      : frame_(std::move(frame)), markOnBuild_(std::move(markOnBuild)), titleOnBuild_(std::move(titleOnBuild)) {}
 
   void create(const eng::SceneEvent&) override {
-    makeContainer();
-    addBackground();
-    makeHeader(o_.dynamicTitle ? o_.dynamicTitle() : o_.title);
-    if (o_.left == Left::Home) addHomeButton();
-    if (o_.left == Left::Back) addBackButton(o_.back);
-    if (o_.settings) addSettingsButton();
-    if (!o_.rightImage.empty()) addRightButton(o_.rightImage, o_.rightW, o_.rightH, nullptr);
-    placeHeader();
-    addBottomBar();
-    makeContentScrollView();
-    header->toFront();
-    if (!o_.markOnBuild.empty()) changePage(o_.markOnBuild);
+    if (titleOnBuild_) frame_.title = titleOnBuild_();
+    buildFrame(frame_);
+    if (!markOnBuild_.empty()) changePage(markOnBuild_);
   }
 
  protected:
-  Options o_;
+  FrameOptions frame_;
+  std::string markOnBuild_;
+  std::function<std::string()> titleOnBuild_;
 };
 
 }  // namespace app

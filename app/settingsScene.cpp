@@ -19,21 +19,17 @@ constexpr eng::Color kLinkBlue{10 / 255.0, 100 / 255.0, 1, 1};
 class SettingsScene : public Screen {
  public:
   void create(const SceneEvent&) override {
-    makeContainer();
-    addBackground(true);
-    makeHeader("Settings");
-    addHomeButton();
-    addRightButton("IMG/SettingsScene/doneButton.png", 38, 14, [this] { done(); });
-    placeHeader();
-    addBottomBar();
-    buildContent();
+    buildFrame({.title = "Settings",
+                .background = Background::ClearsFocusPassThrough,
+                .left = LeftButton::Home,
+                .right = RightButton{"IMG/SettingsScene/doneButton.png", 38, 14, [this] { done(); }},
+                .content = Content::Group});
+    buildFields();
   }
 
  private:
-  void buildContent() {
+  void buildFields() {
     changePage("home");
-    content = newGroup(container.get());
-    content->debugName = "content";
     double left = m.leftSide + 12, right = m.rightSide - 12;
 
     auto intro =

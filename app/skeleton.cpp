@@ -61,35 +61,63 @@ void Screen::hide(const SceneEvent& e) {
   scrollView.reset();
 }
 
-std::shared_ptr<Container> Screen::makeContainer() {
+void Screen::buildFrame(const FrameOptions& o) {
   container = std::make_shared<Container>();
   container->debugName = "clip";
   container->clip = {2 * m.leftSide, m.topSide, 2 * m.rightSide, m.bottomSide};
   view->insert(container);
-  return container;
+  addBackground(o.background);
+  makeHeader(o.title, o.titleSize);
+  if (o.logo) newImage(header.get(), "IMG/HomeScene/logo.png", 85.88, 21.85)->y = 9;
+  if (o.left == LeftButton::Home) addHomeButton();
+  if (o.left == LeftButton::Back) cornerButton(true, "IMG/ToolsScene/back.png", o.backWidth, o.backHeight, o.back);
+  if (o.settings) addSettingsButton();
+  if (o.right) cornerButton(false, o.right->image, o.right->width, o.right->height, o.right->action);
+  placeByCentre(*header, m.centerX, m.topSide + 27.5);
+  if (o.bar) bar = createBottomBar();
+  buildContent(o.content, o.extraWidth, o.locked, o.scrollBackground);
 }
 
-std::shared_ptr<Image> Screen::addBackground(bool clearsFocus, bool handlesTouch) {
+void Screen::buildContent(Content kind, double extraWidth, bool locked, bool scrollBackground) {
+  switch (kind) {
+    case Content::None:
+      return;
+    case Content::Group:
+      content = newGroup(container.get());
+      content->debugName = "content";
+      return;
+    case Content::Fixed:
+      content = newGroup(container.get());
+      content->debugName = "content";
+      content->x = m.leftSide;
+      content->y = headerBottom();
+      break;
+    case Content::Scroll:
+      makeContentScrollView(extraWidth, locked, scrollBackground);
+      break;
+  }
+  header->toFront();
+}
+
+void Screen::addBackground(Background kind) {
   auto bg = newImage(container.get(), "IMG/HomeScene/bg.png", m.totalWidth, m.totalHeight);
   bg->x = m.centerX;
   bg->y = m.centerY;
-  if (clearsFocus) {
-    bg->touch = [handlesTouch](const TouchEvent& ev) {
-      if (ev.phase == TouchPhase::Began) rt().setKeyboardFocus(nullptr);
-      return handlesTouch;
-    };
-  }
-  return bg;
+  if (kind == Background::Plain) return;
+  bool handled = kind == Background::ClearsFocus;
+  bg->touch = [handled](const TouchEvent& ev) {
+    if (ev.phase == TouchPhase::Began) rt().setKeyboardFocus(nullptr);
+    return handled;
+  };
 }
 
-std::shared_ptr<Group> Screen::makeHeader(const std::string& title, double titleSize) {
+void Screen::makeHeader(const std::string& title, double titleSize) {
   header = newGroup(container.get());
   header->debugName = "header";
   newImage(header.get(), "IMG/HomeScene/topbar.png", m.totalWidth, 55);
   if (!title.empty())
     titleText =
         placeText(header.get(), title, 0, 9, kCentre, kWhite, {G().headerFont, titleSize, 0, eng::Align::Center});
-  return header;
 }
 
 pindleLib::TouchAreaButtonPtr Screen::cornerButton(bool left, const std::string& path, double w, double h,
@@ -105,43 +133,26 @@ pindleLib::TouchAreaButtonPtr Screen::cornerButton(bool left, const std::string&
   return b;
 }
 
-pindleLib::TouchAreaButtonPtr Screen::addBackButton(std::function<void()> action, double w, double h) {
-  return cornerButton(true, "IMG/ToolsScene/back.png", w, h, std::move(action));
-}
-
-pindleLib::TouchAreaButtonPtr Screen::addHomeButton() {
-  return cornerButton(true, "IMG/HomeScene/homeButton.png", 22, 20, [] {
+void Screen::addHomeButton() {
+  cornerButton(true, "IMG/HomeScene/homeButton.png", 22, 20, [] {
     gotoScene(scene::kHome);
     changePage("home");
   });
 }
 
-pindleLib::TouchAreaButtonPtr Screen::addSettingsButton(double side) {
-  return cornerButton(false, "IMG/HomeScene/settingButton.png", side, side, [] {
+void Screen::addSettingsButton() {
+  cornerButton(false, "IMG/HomeScene/settingButton.png", 20, 20, [] {
     changePage("home");
     gotoScene(scene::kSettings);
   });
 }
 
-pindleLib::TouchAreaButtonPtr Screen::addRightButton(const std::string& path, double w, double h,
-                                                     std::function<void()> action) {
-  return cornerButton(false, path, w, h, std::move(action));
-}
-
-void Screen::placeHeader() { placeByCentre(*header, m.centerX, m.topSide + 27.5); }
-
-GroupPtr Screen::addBottomBar() {
-  bar = createBottomBar();
-  return bar;
-}
-
 double Screen::headerBottom() const {
-  // The bottom edge of the header image, in content coordinates.
   if (!header || header->numChildren() == 0) return m.topSide + 55;
   return header->child(0)->contentBounds().yMax;
 }
 
-std::shared_ptr<ScrollView> Screen::makeContentScrollView(double extraWidth, bool locked, bool showBackground) {
+void Screen::makeContentScrollView(double extraWidth, bool locked, bool showBackground) {
   ScrollViewOptions o;
   double top = headerBottom();
   o.width = m.totalWidth + extraWidth;
@@ -162,7 +173,6 @@ std::shared_ptr<ScrollView> Screen::makeContentScrollView(double extraWidth, boo
   content = newGroup(container.get());
   content->debugName = "content";
   content->insert(scrollView);
-  return scrollView;
 }
 
 void setFonts() {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "drawing.hpp"
@@ -35,6 +36,44 @@ struct ScreenCopy {
   static ScreenCopy take();
 };
 
+// The full-screen background image and what a touch on it does.
+enum class Background {
+  Plain,                   // no touch handler
+  ClearsFocus,             // a touch that begins on it clears the keyboard focus and is handled
+  ClearsFocusPassThrough,  // clears the focus but lets the touch go on below
+};
+enum class LeftButton { None, Home, Back };
+// What fills the band between the header and the bar.
+enum class Content {
+  None,    // the screen builds its own
+  Group,   // a plain group in screen coordinates
+  Fixed,   // a group with its origin at the screen's left edge and the header image's bottom edge
+  Scroll,  // a vertical scroll view from the header image's bottom edge down to the bar
+};
+// A right-corner button with its own action (in place of the settings button).
+struct RightButton {
+  std::string image;
+  double width = 20, height = 20;
+  std::function<void()> action;  // none: the button is inert
+};
+
+struct FrameOptions {
+  std::string title;  // none: no title
+  double titleSize = 15;
+  bool logo = false;  // the association's logo in the header (the home screen)
+  Background background = Background::Plain;
+  LeftButton left = LeftButton::None;
+  bool settings = false;  // the settings button at the right
+  std::optional<RightButton> right;
+  std::function<void()> back;  // what Back does
+  double backWidth = 21, backHeight = 18;
+  bool bar = true;  // the shared bottom bar
+  Content content = Content::Scroll;
+  double extraWidth = 0;          // Scroll: this much wider than the screen (40 on the tool pages)
+  bool locked = false;            // Scroll: does not scroll
+  bool scrollBackground = false;  // Scroll: its own background shows
+};
+
 // Base of every screen: module state lives on between visits; the view is
 // rebuilt by create on every visit.
 class Screen : public eng::Scene {
@@ -46,26 +85,13 @@ class Screen : public eng::Scene {
   // Override for the screen's own extras in hide "will" (after the sweep).
   virtual void onHide() {}
 
-  // 1. the clipping container inside the view
-  std::shared_ptr<eng::Container> makeContainer();
-  // 2. the full-screen background; with clearsFocus a touch on it closes the keyboard
-  std::shared_ptr<eng::Image> addBackground(bool clearsFocus = false, bool handlesTouch = false);
-  // 3. the header bar with an optional title
-  std::shared_ptr<eng::Group> makeHeader(const std::string& title, double titleSize = 15);
-  pindleLib::TouchAreaButtonPtr addBackButton(std::function<void()> action, double w = 21, double h = 18);
-  pindleLib::TouchAreaButtonPtr addHomeButton();
-  pindleLib::TouchAreaButtonPtr addSettingsButton(double side = 20);
-  // A right-corner button with its own action.
-  pindleLib::TouchAreaButtonPtr addRightButton(const std::string& path, double w, double h,
-                                               std::function<void()> action);
-  // Places the header group at the top of the visible screen.
-  void placeHeader();
-  // 4. the shared bottom bar
-  eng::GroupPtr addBottomBar();
-  // 5. the content scroll view between header and bar (extraWidth 40 on tool screens)
-  // (showBackground: the scroll view's own background shows, as on the tool instructions page)
-  std::shared_ptr<eng::ScrollView> makeContentScrollView(double extraWidth = 0, bool locked = false,
-                                                         bool showBackground = false);
+  // The frame of the screen, in the order that matters: the clipping
+  // container, the background, the header with its title or logo and corner
+  // buttons, the bar, then the content (the header is raised above it).
+  void buildFrame(const FrameOptions& o);
+  // The content part alone, for screens that choose it after the frame.
+  void buildContent(Content kind, double extraWidth = 0, bool locked = false, bool scrollBackground = false);
+  // The bottom edge of the header image, in content coordinates.
   double headerBottom() const;
 
   ScreenCopy m;
@@ -77,8 +103,13 @@ class Screen : public eng::Scene {
   std::shared_ptr<eng::ScrollView> scrollView;
 
  private:
+  void addBackground(Background kind);
+  void makeHeader(const std::string& title, double titleSize);
   pindleLib::TouchAreaButtonPtr cornerButton(bool left, const std::string& path, double w, double h,
                                              std::function<void()> action);
+  void addHomeButton();
+  void addSettingsButton();
+  void makeContentScrollView(double extraWidth, bool locked, bool showBackground);
 };
 
 // Font globals per platform (set at start-up).

@@ -32,17 +32,12 @@ class ToolsInfoScene : public Screen {
     const int index = storedToolIndex();
     const ToolInfo& info = toolInfo(index);
 
-    makeContainer();
-    addBackground();
-    makeHeader(info.title, info.titleSize);
     bool preop = info.title == "Pre-Operational Checks";
-    addBackButton([preop] {
-      gotoScene(preop ? scene::kTools : scene::kToolsSelected);
-      changePage("tools");
-    });
-    placeHeader();
-    addBottomBar();
-    auto sv = makeContentScrollView();
+    buildFrame({.title = info.title, .titleSize = info.titleSize, .left = LeftButton::Back, .back = [preop] {
+                  gotoScene(preop ? scene::kTools : scene::kToolsSelected);
+                  changePage("tools");
+                }});
+    auto sv = scrollView;
     Group* c = &sv->content();
     const double left = m.totalWidth / 2 - 115;
 
@@ -107,7 +102,6 @@ class ToolsInfoScene : public Screen {
     start.handOverTo = sv;
     start.onRelease = [index] { startTool(index); };
     pindleLib::newLabelButton(c, start);
-    header->toFront();
   }
 };
 

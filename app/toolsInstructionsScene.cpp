@@ -112,16 +112,16 @@ class ToolsInstructionsScene : public Screen {
     const int index = storedToolIndex();
     const Instructions& e = entryFor(index);
 
-    makeContainer();
-    addBackground(true, true);
-    makeHeader(e.title, 15);
-    addBackButton([] {
-      gotoScene(scene::kToolsInfo);
-      changePage("tools");
-    });
-    placeHeader();
-    addBottomBar();
-    auto sv = makeContentScrollView(0, false, true);
+    buildFrame({.title = e.title,
+                .background = Background::ClearsFocus,
+                .left = LeftButton::Back,
+                .back =
+                    [] {
+                      gotoScene(scene::kToolsInfo);
+                      changePage("tools");
+                    },
+                .scrollBackground = true});
+    auto sv = scrollView;
     sv->listener = [](const TouchEvent& ev) {
       if (ev.phase == TouchPhase::Began) rt().setKeyboardFocus(nullptr);
     };
@@ -169,7 +169,6 @@ class ToolsInstructionsScene : public Screen {
       // Room for the calculator's rows to rise above the keyboard.
       if (e.quickTm) newRect(c, m.totalWidth / 2, y + 125, 1, 250)->isVisible = false;
     }
-    header->toFront();
   }
 
  private:

@@ -22,14 +22,7 @@ const CategoryRow kRows[] = {
 class ToolsScene : public Screen {
  public:
   void create(const eng::SceneEvent&) override {
-    makeContainer();
-    addBackground();
-    makeHeader("Tools", 15);
-    addHomeButton();
-    addSettingsButton();
-    placeHeader();
-    addBottomBar();
-    auto sv = makeContentScrollView();
+    buildFrame({.title = "Tools", .left = LeftButton::Home, .settings = true});
     std::vector<pindleLib::MenuRow> rows;
     for (const auto& r : kRows) {
       pindleLib::MenuRow row;
@@ -44,8 +37,7 @@ class ToolsScene : public Screen {
       };
       rows.push_back(std::move(row));
     }
-    pindleLib::buildMenuTiles(sv, rows);
-    header->toFront();
+    pindleLib::buildMenuTiles(scrollView, rows);
   }
 };
 

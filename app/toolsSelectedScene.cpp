@@ -41,16 +41,10 @@ class ToolsSelectedScene : public Screen {
     std::string category = textField(record, "category", "exam");
     std::string title = textField(record, "title", "");
 
-    makeContainer();
-    addBackground();
-    makeHeader(title, 15);
-    addBackButton([] {
-      gotoScene(scene::kTools);
-      changePage("tools");
-    });
-    placeHeader();
-    addBottomBar();
-    auto sv = makeContentScrollView();
+    buildFrame({.title = title, .left = LeftButton::Back, .back = [] {
+                  gotoScene(scene::kTools);
+                  changePage("tools");
+                }});
     std::vector<pindleLib::MenuRow> rows;
     for (const auto& r : kRows) {
       if (category != r.category) continue;
@@ -70,8 +64,7 @@ class ToolsSelectedScene : public Screen {
     pindleLib::TileStyle style;
     style.titleSize = 12;
     style.descriptionWrap = 170;
-    pindleLib::buildMenuTiles(sv, rows, style);
-    header->toFront();
+    pindleLib::buildMenuTiles(scrollView, rows, style);
   }
 };
 

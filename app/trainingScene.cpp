@@ -4,8 +4,7 @@
 namespace app {
 namespace {
 struct TrainingScene : SectionStub {
-  TrainingScene()
-      : SectionStub({.title = "Training", .left = Left::Home, .settings = true, .markOnBuild = "training"}) {}
+  TrainingScene() : SectionStub({.title = "Training", .left = LeftButton::Home, .settings = true}, "training") {}
 };
 ENG_REGISTER_SCENE(scene::kTraining, TrainingScene);
 }  // namespace

@@ -5,7 +5,7 @@ namespace app {
 namespace {
 struct WhyJoin : SectionStub {
   WhyJoin()
-      : SectionStub({.title = "Why Join OSKRA", .left = Left::Back, .back = [] {
+      : SectionStub({.title = "Why Join OSKRA", .left = LeftButton::Back, .back = [] {
                        auto prev = eng::rt().scenes().previousName();
                        if (prev == scene::kAboutOskra || prev.find("CoursesPages") != std::string::npos) {
                          gotoScene(scene::kAboutOskra);

@@ -47,15 +47,16 @@ class ArticlePage : public Screen {
   void create(const eng::SceneEvent&) override {
     auto& g = G();
     pageNumber_ = 1;
-    makeContainer();
-    addBackground();
+    buildFrame({.title = g.pageHistory.empty() ? sceneVariableText("trainingCourseTitle") : g.pageHistory.back().title,
+                .left = LeftButton::Back,
+                .back = [this] { goBack(); },
+                .backWidth = 20,
+                .backHeight = 17,
+                .content = Content::None});
     overlay_.show("Loading");
-    makeHeader(g.pageHistory.empty() ? sceneVariableText("trainingCourseTitle") : g.pageHistory.back().title);
     // An empty title still gets its text object: links set it later.
-    if (!titleText) titleText = makeText(header.get(), "", 0, 9, 0, 0, g.headerFont, 15, eng::Align::Center);
-    addBackButton([this] { goBack(); }, 20, 17);
-    placeHeader();
-    addBottomBar();
+    if (!titleText)
+      titleText = placeText(header.get(), "", 0, 9, kCentre, kWhite, {g.headerFont, 15, 0, eng::Align::Center});
     fitTitleOnce(*titleText, kTitleWidth);
     keepTitleFitted(titleText, kTitleWidth);
 

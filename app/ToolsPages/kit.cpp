@@ -207,33 +207,25 @@ double stepHeading(Group* parent, int step, const std::string& instruction, doub
 
 void ToolPage::buildFrame(const std::string& title, std::function<void()> backAction, double titleSize,
                           Background bg) {
-  makeContainer();
-  if (bg == Background::Plain)
-    addBackground();
-  else
-    addBackground(true, bg == Background::ClearsFocus);
-  makeHeader(title, titleSize);
-  addBackButton(std::move(backAction));
-  placeHeader();
-  addBottomBar();
+  buildFrame({.title = title,
+              .titleSize = titleSize,
+              .background = bg,
+              .left = LeftButton::Back,
+              .back = std::move(backAction),
+              .content = Content::None});
 }
 
 std::shared_ptr<Group> ToolPage::makeFixedContent() {
   fixedContent = true;
-  content = newGroup(container.get());
-  content->debugName = "content";
-  content->x = m.leftSide;
-  content->y = headerBottom();
-  if (header) header->toFront();
+  buildContent(Content::Fixed);
   return content;
 }
 
 std::shared_ptr<ScrollView> ToolPage::makeScrollingContent(Scrolling s) {
   fixedContent = false;
-  auto sv = makeContentScrollView(40, s == Scrolling::Locked);
-  sv->listener = [](const TouchEvent&) { rt().setKeyboardFocus(nullptr); };
-  if (header) header->toFront();
-  return sv;
+  buildContent(Content::Scroll, 40, s == Scrolling::Locked);
+  scrollView->listener = [](const TouchEvent&) { rt().setKeyboardFocus(nullptr); };
+  return scrollView;
 }
 
 pindleLib::LabelButton ToolPage::addNextButton(Group* parent, double x, double y, std::function<void()> onRelease,

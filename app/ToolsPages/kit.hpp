@@ -217,11 +217,6 @@ double stepHeading(eng::Group* parent, int step, const std::string& instruction,
 
 // --- the page ----------------------------------------------------------------------
 
-enum class Background {
-  ClearsFocus,             // a touch that begins on it clears the keyboard focus and is handled
-  ClearsFocusPassThrough,  // clears the focus but lets the touch go on below
-  Plain,                   // no touch handler (the lift plan preparation pages)
-};
 enum class Scrolling { Locked, Free };
 
 // A tool page: the page skeleton with a header title and a back button, the
@@ -231,9 +226,10 @@ enum class Scrolling { Locked, Free };
 // listener of the view, NativeFieldClip among them.
 class ToolPage : public Screen {
  protected:
-  // Container, background, header (title in headerFont at titleSize, the back
-  // button "IMG/ToolsScene/back.png" 21 x 18 in a 40 x 40 touch area, acting
-  // on a release that was not cancelled) and the bottom bar, in that order.
+  using Screen::buildFrame;
+  // The frame of a tool page: the title, the back button and the bar; the
+  // page then picks its content (fixed or scrolling) below. The background
+  // clears the keyboard focus unless a page says otherwise.
   void buildFrame(const std::string& title, std::function<void()> backAction, double titleSize = 15,
                   Background bg = Background::ClearsFocus);
 

@@ -19,12 +19,11 @@ struct PickerPage : app::Screen {
   std::shared_ptr<TextField> decimal;
   int nextPresses = 0;
   void create(const SceneEvent&) override {
-    makeContainer();
-    addBackground(true);
-    makeHeader("Picker");
-    addBackButton([] { app::gotoScene("homeScene"); });
-    placeHeader();
-    addBottomBar();
+    buildFrame({.title = "Picker",
+                .background = app::Background::ClearsFocusPassThrough,
+                .left = app::LeftButton::Back,
+                .back = [] { app::gotoScene("homeScene"); },
+                .content = app::Content::None});
     auto g = app::newGroup(container.get());
     field = app::SelectorField::make(g.get(), 200, 150);
     decimal = TextField::make(g.get(), 200, 100, 70, 30);

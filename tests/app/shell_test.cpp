@@ -158,14 +158,8 @@ struct CounterScene : app::Screen {
   void create(const SceneEvent&) override {
     ++g_creates;
     ++visits;
-    makeContainer();
-    addBackground();
-    makeHeader("Counter");
-    addBackButton([] { app::gotoScene("homeScene"); });
-    placeHeader();
-    addBottomBar();
-    auto sv = makeContentScrollView();
-    auto ticker = app::newRect(&sv->content(), 10, 10, 5, 5);
+    buildFrame({.title = "Counter", .left = app::LeftButton::Back, .back = [] { app::gotoScene("homeScene"); }});
+    auto ticker = app::newRect(&scrollView->content(), 10, 10, 5, 5);
     ticker->enterFrameId = rt().addEnterFrame([] { ++g_frameRuns; });
   }
 };

@@ -8,7 +8,8 @@ namespace {
 
 class LiftFirstChoice : public kit::ToolPage {
   void create(const eng::SceneEvent&) override {
-    buildFrame(kTitle, [] { kit::goBack(scene::kToolsInfo); }, 15, kit::Background::Plain);
+    buildFrame(
+        kTitle, [] { kit::goBack(scene::kToolsInfo); }, 15, Background::Plain);
     auto g = makeFixedContent();
     auto intro = placeText(g.get(), "Please tap on either of the\n buttons below and answer\n each question in turn.",
                            centreX(), 0, kCentre, kInk, {G().font1, 14, 0, eng::Align::Center});

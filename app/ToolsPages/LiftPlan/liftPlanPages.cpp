@@ -18,14 +18,17 @@ void QuestionPage::create(const eng::SceneEvent&) {
   const auto& resume = G().*(q_.resumeAt);
   if (store.previousName() == q_.resultScene && resume) index_ = std::clamp(*resume, 1, 6);
 
-  buildFrame(kTitle, [this] {
-    if (index_ > 1) {
-      --index_;
-      showQuestion();
-    } else {
-      kit::goBack(kFirstChoice);
-    }
-  }, 15, kit::Background::Plain);
+  buildFrame(
+      kTitle,
+      [this] {
+        if (index_ > 1) {
+          --index_;
+          showQuestion();
+        } else {
+          kit::goBack(kFirstChoice);
+        }
+      },
+      15, Background::Plain);
   auto g = makeFixedContent();
   auto title = newImage(g.get(), q_.title.path, q_.title.width, q_.title.height);
   title->x = centreX();
@@ -73,7 +76,8 @@ void ResultPage::create(const eng::SceneEvent&) {
   auto outcome = eng::rt().scenes().getVariable(outcomeKey_);
   const auto& img = (*results_)[outcome.is_number() && outcome.get<double>() == 2 ? 1 : 0].img;
   std::string questions = questions_;
-  buildFrame(kTitle, [questions] { kit::goBack(questions); }, 15, kit::Background::Plain);
+  buildFrame(
+      kTitle, [questions] { kit::goBack(questions); }, 15, Background::Plain);
   auto g = makeFixedContent();
   auto title = newImage(g.get(), title_.path, title_.width, title_.height);
   title->x = centreX();
