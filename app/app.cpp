@@ -73,6 +73,8 @@ Globals& G() {
   return g_app->globals();
 }
 
+Settings& settings() { return G().settings; }
+
 App& App::current() { return *g_app; }
 
 App::App(Runtime& rt) : rt_(rt), globals_(std::make_unique<Globals>()) { g_app = this; }
@@ -96,14 +98,14 @@ void App::start() {
   auto area = config::contentArea(dev.pixelWidth, dev.pixelHeight);
   rt_.configureContent(area.width, area.height);
 
-  // 1. Samsung system UI.
+  // Samsung phones hide the system bars.
   if (dev.manufacturer == "samsung" && s.system) {
     bool low = dev.androidApiLevel && *dev.androidApiLevel < 19;
     s.system->setAndroidSystemUiVisibility(low ? "lowProfile" : "immersiveSticky");
   }
-  // 2. The screen module computes its record (no callback yet).
+  // The screen record (its callback comes with the first screen).
   screen::load();
-  // 3. Metrics globals from the content size and the screen origin.
+  // The metrics every screen copies, from the content size and the screen origin.
   const auto& m = rt_.metrics();
   g.totalWidth = m.contentWidth - 2 * m.originX;
   g.totalHeight = m.contentHeight - 2 * m.originY;
@@ -111,19 +113,11 @@ void App::start() {
   g.rightSide = m.contentWidth - m.originX;
   g.topSide = m.originY;
   g.bottomSide = m.contentHeight - m.originY;
-  // 4. The metrics callback, installed with the first screen.
-  auto metricsCallback = [] { copyMetricsFromScreen(); };
-  // 5.
   g.IS_DEBUG = dev.simulator;
-  // 6.
   if (s.system) s.system->setAudioMixMode("ambient");
-  // 7. Modules load on first use.
-  // 8.
   g.pageHistory.clear();
-  // 9.
   if (s.system) s.system->setStatusBar("translucent");
-  // 10. The scene manager discards a scene's view on every change.
-  // 11.
+  // Android: lower button labels and the phone keypad for decimal input.
   if (dev.platform == eng::Platform::Android) {
     g.buttonsOffsetY = -0.5;
     g.keyboardTypeDecimal = "phone";
@@ -131,19 +125,13 @@ void App::start() {
     g.buttonsOffsetY = 1;
     g.keyboardTypeDecimal = "decimal";
   }
-  // 12.-13. Decimal input, distance and the text wrapper.
-  g.textWrapperInstalled = true;
-  // 14.
   setFonts();
-  // 15.-16. Touch blocker and the scroll-view and scene-change wrappers.
-  rt_.scenes().beforeChange = [](const std::string&) {};
-  // 17. The bar's top edge, once.
+  // The bar's top edge, once.
   g.bottomBarTopY = g.totalHeight - 43;
-  // 18. The login popup is defined by its module.
-  // 19. The first screen.
+  // The first screen: at once in the simulator, after the splash on a device.
   if (dev.simulator) {
     gotoScene(scene::kHome);
-    screen::setCallback(metricsCallback);
+    screen::setCallback(copyMetricsFromScreen);
   } else {
     auto splash = std::make_shared<Image>("splash.png", 2048, 2048);
     splash->x = m.contentWidth / 2;
@@ -156,17 +144,15 @@ void App::start() {
     fade.to.alpha = 1.0;
     fade.time = 500;
     fade.delay = 1000;
-    fade.onComplete = [ws, metricsCallback] {
+    fade.onComplete = [ws] {
       if (auto sp = ws.lock()) sp->removeSelf();
-      screen::setCallback(metricsCallback);
+      screen::setCallback(copyMetricsFromScreen);
       gotoScene(scene::kHome);
     };
     rt_.transition(splash, fade);
   }
-  // 20.
   rt_.addKeyListener(keyIsPressed);
-  // 21. Dump, date and overlay helpers are plain functions.
-  // 22.
+  // Key a saves a picture of the stage; the Android back key presses the screen's back button.
   rt_.addKeyListener(backKey);
 }
 

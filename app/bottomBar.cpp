@@ -1,7 +1,10 @@
 #include "bottomBar.hpp"
 
+#include "drawing.hpp"
+#include "engine/core/runtime.hpp"
+#include "engine/core/scene.hpp"
 #include "globals.hpp"
-#include "skeleton.hpp"
+#include "sceneChange.hpp"
 #include "sceneNames.hpp"
 
 namespace app {

@@ -61,7 +61,6 @@ struct Globals {
   // Module state of the start-up module.
   std::string currentPageId = "home";
   int screenshotCount = 0;
-  bool textWrapperInstalled = false;
   // Module state of the saved-data store and of the server client.
   std::shared_ptr<SaveStore> saveStore;
   std::shared_ptr<WebServiceState> webService;

@@ -8,8 +8,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "globals.hpp"
-
 namespace app {
 
 Settings Settings::load(const std::string& file) {
@@ -62,7 +60,5 @@ eng::HttpRequest Settings::request(const std::string& url, std::int64_t maxBytes
   r.maxBytes = maxBytes;
   return r;
 }
-
-Settings& settings() { return G().settings; }
 
 }  // namespace app

@@ -155,31 +155,31 @@ pindleLib::LabelButton newRestartButton(Group* parent, const RestartOptions& opt
   b.x = opt.x;
   b.y = opt.y;
   b.label = "Restart";
-  b.labelSize = opt.labelSize > 0 ? opt.labelSize : opt.form == RestartForm::A ? 15 : 16;
+  b.labelSize = opt.labelSize > 0 ? opt.labelSize : opt.form == RestartForm::FirstPageMarked ? 15 : 16;
   auto form = opt.form;
   auto firstPage = opt.firstPage;
   auto keys = opt.keys;
   auto reset = opt.resetInPlace;
   b.onRelease = [form, firstPage, keys, reset] {
     switch (form) {
-      case RestartForm::A:
+      case RestartForm::FirstPageMarked:
         gotoScene(firstPage);
         changePage("tools");
         break;
-      case RestartForm::B:
+      case RestartForm::FirstPageWithoutKeys:
         removeKeys(keys);
         gotoScene(firstPage);
         break;
-      case RestartForm::C:
+      case RestartForm::InPlace:
         if (reset) reset();
         break;
-      case RestartForm::D:
+      case RestartForm::FirstPage:
         gotoScene(firstPage);
         break;
     }
   };
   auto lb = newToolButton(parent, b);
-  if (form == RestartForm::A) {
+  if (form == RestartForm::FirstPageMarked) {
     if (opt.scrollView) {
       lb.button->touchMoved = pindleLib::handOverOnSlide(opt.scrollView);
     } else {
@@ -241,7 +241,8 @@ pindleLib::LabelButton ToolPage::addNextButton(Group* parent, double x, double y
 }
 
 pindleLib::LabelButton ToolPage::addRestartButton(Group* parent, RestartOptions opt) {
-  if (opt.form == RestartForm::A && !opt.scrollView && !fixedContent && scrollView && !scrollView->isLocked())
+  if (opt.form == RestartForm::FirstPageMarked && !opt.scrollView && !fixedContent && scrollView &&
+      !scrollView->isLocked())
     opt.scrollView = scrollView;
   return newRestartButton(parent, opt);
 }

@@ -182,23 +182,23 @@ struct ButtonOptions {
 pindleLib::LabelButton newToolButton(eng::Group* parent, const ButtonOptions& opt);
 
 enum class RestartForm {
-  A,  // lift-planning tools: shows firstPage and marks "tools"; removes no key
-  B,  // calibration check, sink rate, test load: removes keys, shows firstPage; no mark
-  C,  // stability test load: runs resetInPlace, the page stays
-  D,  // safety systems result: shows firstPage; removes nothing, no mark
+  FirstPageMarked,       // lift-planning tools: shows firstPage and marks "tools"; removes no key
+  FirstPageWithoutKeys,  // calibration check, sink rate, test load: removes keys, shows firstPage; no mark
+  InPlace,               // stability test load: runs resetInPlace, the page stays
+  FirstPage,             // safety systems result: shows firstPage; removes nothing, no mark
 };
 struct RestartOptions {
-  RestartForm form = RestartForm::A;
+  RestartForm form = RestartForm::FirstPageMarked;
   double x = 0, y = 0;  // centre
-  std::string firstPage;          // A, B, D
-  std::vector<std::string> keys;  // B: removed before firstPage shows
-  std::function<void()> resetInPlace;  // C
-  // A only. While pressed, a move more than 10 points up or down from where
+  std::string firstPage;               // every form but InPlace
+  std::vector<std::string> keys;       // FirstPageWithoutKeys: removed before firstPage shows
+  std::function<void()> resetInPlace;  // InPlace
+  // FirstPageMarked only. While pressed, a move more than 10 points up or down from where
   // the touch began takes back the tint; with a scroll view here the touch is
   // then handed to it (it scrolls, Restart does not act); without one the
   // button keeps the touch and its release still restarts.
   std::shared_ptr<eng::ScrollView> scrollView;
-  double labelSize = 0;  // 0: 15 for form A, 16 for the others
+  double labelSize = 0;  // 0: 15 for FirstPageMarked, 16 for the others
 };
 // "Restart" on "IMG/ToolsScene/emptyButton.png" 232 x 29, tinted 0.7 while pressed.
 pindleLib::LabelButton newRestartButton(eng::Group* parent, const RestartOptions& opt);
@@ -247,7 +247,7 @@ class ToolPage : public Screen {
   // buttonsFont 16 unless opt says otherwise, no scroll hand-over.
   pindleLib::LabelButton addNextButton(eng::Group* parent, double x, double y, std::function<void()> onRelease,
                                        const std::string& label = "Next", double labelSize = 16);
-  // Restart; on a page with free scrolling content form A hands drags to it.
+  // Restart; on a page with free scrolling content FirstPageMarked hands drags to it.
   pindleLib::LabelButton addRestartButton(eng::Group* parent, RestartOptions opt);
 
   // NativeFieldClip against this page's header image and bar image.

@@ -34,12 +34,13 @@ class ScrollStepPage : public kit::ToolPage {
   }
   // Left edge of the 230-point text column, centred on the screen.
   double leftColumn() const { return (m.totalWidth - 230) / 2; }
-  // Restart (form A, handing a drag to the scroll view) 10 points under `above`,
+  // Restart (FirstPageMarked, handing a drag to the scroll view) 10 points under `above`,
   // over an invisible strip from `above` down that lengthens the scrollable content.
   void addRestartOverStrip(eng::Group* c, double above, double stripHeight, const std::string& firstPage) {
     auto strip = newRect(c, centreX(), above + stripHeight / 2, m.totalWidth, stripHeight);
     strip->isVisible = false;
-    addRestartButton(c, {.form = kit::RestartForm::A, .x = centreX(), .y = above + 10 + 14.5, .firstPage = firstPage});
+    addRestartButton(
+        c, {.form = kit::RestartForm::FirstPageMarked, .x = centreX(), .y = above + 10 + 14.5, .firstPage = firstPage});
   }
 };
 

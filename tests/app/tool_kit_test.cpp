@@ -132,9 +132,14 @@ struct ExamPage : kit::ToolPage {
     buildFrame("Kit", [] { kit::goBack("homeScene", {"kitX"}); });
     auto sv = makeScrollingContent(kit::Scrolling::Locked);
     auto* c = &sv->content();
-    addRestartButton(c, {.form = kit::RestartForm::B, .x = centreX(), .y = 40, .firstPage = kStep1, .keys = {"kitX"}});
-    addRestartButton(c, {.form = kit::RestartForm::C, .x = centreX(), .y = 90, .resetInPlace = [] { ++g_resets; }});
-    addRestartButton(c, {.form = kit::RestartForm::D, .x = centreX(), .y = 140, .firstPage = kStep1});
+    addRestartButton(c, {.form = kit::RestartForm::FirstPageWithoutKeys,
+                         .x = centreX(),
+                         .y = 40,
+                         .firstPage = kStep1,
+                         .keys = {"kitX"}});
+    addRestartButton(c,
+                     {.form = kit::RestartForm::InPlace, .x = centreX(), .y = 90, .resetInPlace = [] { ++g_resets; }});
+    addRestartButton(c, {.form = kit::RestartForm::FirstPage, .x = centreX(), .y = 140, .firstPage = kStep1});
   }
 };
 ENG_REGISTER_SCENE("kitTest.step1", Step1);

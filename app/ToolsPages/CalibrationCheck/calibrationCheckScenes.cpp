@@ -86,7 +86,10 @@ class Calibration2 : public kit::ToolPage {
                 kMiddleLeft, kInk, {G().font1, 13, 200});
       y = bottomOf(*l) + 20;
     }
-    addRestartButton(g, {.form = kit::RestartForm::B, .x = centreX(), .y = buttonBelow(y), .firstPage = kPage1,
+    addRestartButton(g, {.form = kit::RestartForm::FirstPageWithoutKeys,
+                         .x = centreX(),
+                         .y = buttonBelow(y),
+                         .firstPage = kPage1,
                          .keys = kKeys});
   }
 };

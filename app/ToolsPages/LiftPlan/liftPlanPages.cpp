@@ -85,7 +85,7 @@ void ResultPage::create(const eng::SceneEvent&) {
   auto verdict = newImage(g.get(), img.path, img.width, img.height);
   verdict->x = centreX();
   verdict->y = kQuestionTop + img.height / 2;
-  addRestartButton(g.get(), {.form = kit::RestartForm::A,
+  addRestartButton(g.get(), {.form = kit::RestartForm::FirstPageMarked,
                              .x = centreX(),
                              .y = kQuestionTop + img.height + kRestartGap + 14.5,
                              .firstPage = kFirstChoice});

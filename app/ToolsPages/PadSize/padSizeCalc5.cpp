@@ -82,7 +82,10 @@ class PadSizeCalc5 : public kit::ToolPage {
       block->y = top;
     }
 
-    addRestartButton(g.get(), {.form = kit::RestartForm::A, .x = centreX(), .y = row4Bottom() + kRestartGap + kRestartHeight / 2, .firstPage = kPage1});
+    addRestartButton(g.get(), {.form = kit::RestartForm::FirstPageMarked,
+                               .x = centreX(),
+                               .y = row4Bottom() + kRestartGap + kRestartHeight / 2,
+                               .firstPage = kPage1});
 
     if (!aux) {
       for (int i : {1, 3})

@@ -220,7 +220,9 @@ class Recommendation : public kit::ToolPage {
 
     // Where the bar rests (it may still be sliding in on the app's first screen).
     double barTop = m.topSide + G().bottomBarTopY;
-    addRestartButton(g, {.form = kit::RestartForm::D, .x = m.centerX, .y = barTop - 10 - kRestartHeight / 2,
+    addRestartButton(g, {.form = kit::RestartForm::FirstPage,
+                         .x = m.centerX,
+                         .y = barTop - 10 - kRestartHeight / 2,
                          .firstPage = kForm});
   }
 };

@@ -46,7 +46,9 @@ class StabilityTest1 : public kit::ToolPage {
         if (auto f = w.lock()) f->setText("");
       if (auto r = wr.lock()) r->setText(kZero);
     };
-    addRestartButton(g, {.form = kit::RestartForm::C, .x = centreX(), .y = bottomOf(*result) + 40 + 29 / 2.0,
+    addRestartButton(g, {.form = kit::RestartForm::InPlace,
+                         .x = centreX(),
+                         .y = bottomOf(*result) + 40 + 29 / 2.0,
                          .resetInPlace = reset});
   }
 };
