@@ -246,6 +246,12 @@ std::vector<std::string> unreachableControls(Runtime& rt) {
       return;
     }
     if (!takesTouch) return;
+    // An invisible touch margin around the picture beside it (the letter strip's) counts by that picture.
+    if (!o->isVisible && o->parent() && o->parent()->isGroup()) {
+      auto& g = static_cast<Group&>(*o->parent());
+      if (g.numChildren() > 1 && g.child(0) != o && g.child(0)->kind() == Kind::Image && g.child(0)->isVisible)
+        b = g.child(0)->contentBounds();
+    }
     if (coversScreen(b)) {
       backdrop(*o);
       return;
