@@ -55,6 +55,10 @@ inline constexpr const char* kTrainingInstructor = "CoursesPages.subMenuTraining
 inline constexpr const char* kTrainingManager = "CoursesPages.subMenuTrainingManagerPage";
 inline constexpr const char* kApplying = "AboutPages.applyingSubMenu";
 inline constexpr const char* kSafeTravel = "oskraSafeTravelScene";
+// The safe-use quiz: its start page, the question pages and the result.
+inline constexpr const char* kQuizIntro = "OSKRAQuizIntroScene";
+inline constexpr const char* kQuiz = "OSKRAQuizScene";
+inline constexpr const char* kQuizResult = "OSKRAQuizResultScene";
 // Part of the names of the course-role menus.
 inline constexpr const char* kTrainingSubMenuPrefix = "CoursesPages.subMenuTraining";
 
@@ -109,6 +113,7 @@ inline constexpr const char* kAll[] = {
     kTPDetails, kSearchMember, kSearchTP, kMemberSearchList, kTPSearchResult,
     kCourseVideo, kTrainingCourse, kTrainingOperator, kTrainingSlinger, kTrainingCrane, kTrainingAppointed,
     kTrainingExam, kTrainingInstructor, kTrainingManager, kGuidanceDocsMenu, kApplying, kSafeTravel,
+    kQuizIntro, kQuiz, kQuizResult,
 };
 
 }  // namespace app::scene
