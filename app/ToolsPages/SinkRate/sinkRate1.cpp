@@ -1,21 +1,14 @@
-// Sink rate calculator: radius, capacity and the timber-handling answer
-// (page 1), then the permissible sink in one sentence (page 2).
-#include "ToolsPages/SinkRate/sinkRateMath.hpp"
+// Sink rate calculator, page 1: radius, capacity and the timber-handling answer.
+#include "ToolsPages/SinkRate/sinkRateScenes.hpp"
 #include "ToolsPages/examLayout.hpp"
 #include "ToolsPages/kit.hpp"
 #include "pickerWheel.hpp"
 #include "sceneNames.hpp"
 
-namespace app {
-
+namespace app::sinkRate {
 namespace {
 
 using namespace exam;
-
-const char* kPage1 = scene::kSinkRate1;
-const char* kPage2 = scene::kSinkRate2;
-const char* kTitle = "Sink Rate Calculator";
-const std::vector<std::string> kKeys{"hydraulicRadius", "ratedCapacity", "timberHandling"};
 
 // Shows an answer the way the wheel would: left edge at the label's baseX.
 void showAnswer(PickerLabel& label, const std::string& answer) {
@@ -65,30 +58,8 @@ class SinkRate1 : public kit::ToolPage {
   }
 };
 
-class SinkRate2 : public kit::ToolPage {
-  void create(const eng::SceneEvent&) override {
-    buildFrame(kTitle, [] { kit::goBack(kPage1); });
-    auto* g = &makeScrollingContent(kit::Scrolling::Locked)->content();
-
-    double sink =
-        sinkRateMath::permissibleSink(kit::storedNumber("hydraulicRadius"), kit::storedNumber("timberHandling") == 1);
-    double y = kit::stepHeading(g, 2, "Result", kLeft, 10, {.stepShown = false, .boldInstruction = true}) + 10;
-    auto sentence = placeText(g,
-                              plainNumber(sink) + "mm permissible sink between the boom tip and the ground after a " +
-                                  plainNumber(kit::storedNumber("ratedCapacity")) +
-                                  "kg load has been suspended at maximum hydraulic radius for 10 minutes.",
-                              kLeft, y, kTopLeft, kInk, {G().font1, 13, 230});
-    addRestartButton(g, {.form = kit::RestartForm::FirstPageWithoutKeys,
-                         .x = centreX(),
-                         .y = buttonBelow(bottomOf(*sentence)),
-                         .firstPage = kPage1,
-                         .keys = kKeys});
-  }
-};
-
 }  // namespace
 
 ENG_REGISTER_SCENE(scene::kSinkRate1, SinkRate1);
-ENG_REGISTER_SCENE(scene::kSinkRate2, SinkRate2);
 
-}  // namespace app
+}  // namespace app::sinkRate

@@ -1,21 +1,13 @@
-// Calibration check calculator: the capacity and radii (page 1), then one
-// verdict per warning window (page 2).
-#include "ToolsPages/CalibrationCheck/calibrationMath.hpp"
+// Calibration check calculator, page 1: the capacity and radii.
+#include "ToolsPages/CalibrationCheck/calibrationCheckScenes.hpp"
 #include "ToolsPages/examLayout.hpp"
 #include "ToolsPages/kit.hpp"
 #include "sceneNames.hpp"
 
-namespace app {
-
+namespace app::calibrationCheck {
 namespace {
 
 using namespace exam;
-
-const char* kPage1 = scene::kCalibration1;
-const char* kPage2 = scene::kCalibration2;
-const char* kTitle = "Calibration Check Calculator";
-const std::vector<std::string> kKeys{"ratedCapacity", "testLoadRequired", "maximumHydraulicRadius",
-                                     "warningRadius90", "warningRadius100"};
 
 class Calibration1 : public kit::ToolPage {
   void create(const eng::SceneEvent&) override {
@@ -69,34 +61,8 @@ class Calibration1 : public kit::ToolPage {
   }
 };
 
-class Calibration2 : public kit::ToolPage {
-  void create(const eng::SceneEvent&) override {
-    buildFrame(kTitle, [] { kit::goBack(kPage1); }, 14);
-    auto* g = &makeScrollingContent(kit::Scrolling::Locked)->content();
-
-    auto v = calibrationMath::verdicts({kit::storedNumber("ratedCapacity"), kit::storedNumber("testLoadRequired"),
-                                        kit::storedNumber("maximumHydraulicRadius"),
-                                        kit::storedNumber("warningRadius90"), kit::storedNumber("warningRadius100")});
-    double y = kit::stepHeading(g, 2, "Result", kLeft, 10, {.stepShown = false, .boldInstruction = true}) + 15;
-    std::pair<const char*, bool> windows[] = {{"90% calibration window (RCI)", v.rciInCalibration},
-                                              {"100% calibration window (RCL)", v.rclInCalibration}};
-    for (auto& [label, inCalibration] : windows) {
-      auto l = placeText(g, label, kLeft, y, kTopLeft, kInk, {G().font1, 13, 100});
-      placeText(g, calibrationMath::verdictText(inCalibration), centreX() - 10, (topOf(*l) + bottomOf(*l)) / 2,
-                kMiddleLeft, kInk, {G().font1, 13, 200});
-      y = bottomOf(*l) + 20;
-    }
-    addRestartButton(g, {.form = kit::RestartForm::FirstPageWithoutKeys,
-                         .x = centreX(),
-                         .y = buttonBelow(y),
-                         .firstPage = kPage1,
-                         .keys = kKeys});
-  }
-};
-
 }  // namespace
 
 ENG_REGISTER_SCENE(scene::kCalibration1, Calibration1);
-ENG_REGISTER_SCENE(scene::kCalibration2, Calibration2);
 
-}  // namespace app
+}  // namespace app::calibrationCheck
