@@ -5,6 +5,7 @@
 #include <map>
 
 #include "bottomBar.hpp"
+#include "categoryInfoPopup.hpp"
 #include "courseForm.hpp"
 #include "engine/core/guard.hpp"
 #include "pickerWheel.hpp"
@@ -27,6 +28,12 @@ cf::WheelStarts& wheelStarts() {
   return s;
 }
 
+// Once the category popup has opened, typing a category no longer opens it
+// again while the app runs.
+struct CategoryPopupSeen {
+  bool shown = false;
+};
+
 class CourseEditAdd : public Screen {
  public:
   void create(const SceneEvent&) override {
@@ -36,7 +43,9 @@ class CourseEditAdd : public Screen {
     insdata_ = scenes.getVariable("insdata");
     Json user = pindleLib::getSaveValue("userDetails");
     userData_ = user.is_object() && user.contains("data") ? user["data"] : Json::object();
-    oneDay_ = adjusted_ = saving_ = false;
+    oneDay_ = adjusted_ = saving_ = popupOpen_ = false;
+    popup_.reset();
+    mustStayInvisible_.clear();
     years_ = cf::yearLabels(get_tomorrow().year);
     values_ = cf::load(course_, userData_, get_tomorrow());
 
@@ -100,8 +109,10 @@ class CourseEditAdd : public Screen {
     }
     b.label = placeText<PickerLabel>(parent(), "", colX() + 1, y, kMiddleLeft, kInk, {G().font1, 13});
     b.label->baseX = colX() + 1;
+    b.label->debugName = b.rect->debugName + "Text";
     if (dropDown) {
       b.arrow = newImage(parent(), "IMG/TPDirectoryScene/dropdownArrow.png", 18, 10);
+      b.arrow->debugName = b.rect->debugName + "Arrow";
       b.arrow->x = colX() + colW() - 5 - 9;
       b.arrow->y = y;
     }
@@ -120,6 +131,7 @@ class CourseEditAdd : public Screen {
     box(Box::Instructor, y, true);
     if (!cf::picksInstructor(userData_)) {
       boxes_[0].arrow->isVisible = false;
+      mustStayInvisible_[boxes_[0].arrow.get()] = true;
       boxes_[0].rect->touch = nullptr;
     }
     y += kPitch;
@@ -172,14 +184,15 @@ class CourseEditAdd : public Screen {
     equipment_ = label("EQUIPMENT", 0);
     typeLabel_ = placeText(parent(), "Loader Type", kLabelX, 0, kMiddleLeft, kInk, {G().font1, 13, 80});
     type_ = field(0);
-    categoryLabel_ = label("OSKRA Category", 0);
+    categoryLabel_ = placeText(parent(), "OSKRA Category", kLabelX, 0, kMiddleLeft, kInk, {G().font1, 13, 80});
+    categoryInfo_ = infoButton();
     category_ = field(0);
     attachmentLabel_ = placeText(parent(), "Attachment", kLabelX, 0, kMiddleLeft, kInk, {G().font1, 13, 80});
     box(Box::Attachment, 0, true);
     lifting_ = field(0);
     specifyLabel_ = placeText(parent(), "Please\nSpecify", kLabelX, 0, kMiddleLeft, kInk, {G().font1, 13, 80});
     specify_ = field(0);
-    capacityLabel_ = label("Capacity Range", 0);
+    capacityLabel_ = placeText(parent(), "Capacity Range", kLabelX, 0, kMiddleLeft, kInk, {G().font1, 13, 80});
     box(Box::Capacity, 0, true);
     other_ = label("Other", 0, 13, G().boldedFont);
     notesLabel_ = label("Notes", 0);
@@ -260,6 +273,7 @@ class CourseEditAdd : public Screen {
       f->listener = [this, wf](const FieldEvent& ev) {
         auto fld = wf.lock();
         if (!fld) return;
+        if (fld == category_ && !moduleState<CategoryPopupSeen>().shown) openCategoryPopup();
         if (ev.phase == FieldPhase::Began) {
           if (fld == postcode_ && fld->text() == "invalid postcode") fld->setText("");
           scrollToQuarter(*fld);
@@ -294,7 +308,7 @@ class CourseEditAdd : public Screen {
     std::vector<Part> parts = {
         {cf::Row::Equipment, {equipment_.get()}, nullptr},
         {cf::Row::Type, {typeLabel_.get()}, type_},
-        {cf::Row::Category, {categoryLabel_.get()}, category_},
+        {cf::Row::Category, {categoryLabel_.get(), categoryInfo_.get()}, category_},
         {cf::Row::Attachment, {attachmentLabel_.get(), attach.rect.get(), attach.label.get(), attach.arrow.get()}, nullptr},
         {cf::Row::Lifting, {attachmentLabel_.get()}, lifting_},
         {cf::Row::Specify, {specifyLabel_.get()}, specify_},
@@ -476,20 +490,55 @@ class CourseEditAdd : public Screen {
     container->enterFrameId = id;
   }
 
+  // Native fields and the boxes beside them stay out of the header and the
+  // bar (or the open wheel), and all of them hide under the category popup.
   void clipFields(const std::shared_ptr<Object>& hdr) {
     double top = hdr ? hdr->contentBounds().yMax : -1e9;
-    std::vector<Object*> clipped;
+    auto clip = [&](Object& decides, std::initializer_list<Object*> objs) {
+      Bounds bb = decides.contentBounds();
+      bool shown = !popupOpen_ && !(bb.yMax > lowerLimit_ || bb.yMin < top);
+      for (Object* o : objs) {
+        if (!o) continue;
+        auto it = mustStayInvisible_.find(o);
+        o->isVisible = shown && !(it != mustStayInvisible_.end() && it->second);
+      }
+    };
+    if (popupOpen_) rt().setKeyboardFocus(nullptr);
     for (int i = 0; i < 5; ++i)
-      if (boxes_[i].rect) clipped.push_back(boxes_[i].rect.get());
+      if (auto& b = boxes_[i]; b.rect) clip(*b.rect, {b.rect.get(), b.label.get(), b.arrow.get()});
     if (!saving_)
-      for (auto& f : fields_) clipped.push_back(f.get());
-    for (Object* o : clipped) {
-      Bounds bb = o->contentBounds();
-      bool shown = !(bb.yMax > lowerLimit_ || bb.yMin < top);
-      auto it = mustStayInvisible_.find(o);
-      if (it != mustStayInvisible_.end() && it->second) shown = false;
-      o->isVisible = shown;
-    }
+      for (auto& f : fields_) clip(*f, {f.get()});
+  }
+
+  // --- category popup ------------------------------------------------------------------
+
+  pindleLib::TouchAreaButtonPtr infoButton() {
+    auto b = pindleLib::newTouchAreaButton(parent(), "IMG/TPDirectoryScene/infoButton.png", 21, 21, 39, 39);
+    b->x = colX() - 20;
+    b->debugName = "categoryInfoButton";
+    std::weak_ptr<ScrollView> sv = scrollView;
+    b->touchBegan = [](pindleLib::TouchAreaButton& t, const TouchEvent&) { t.image()->setFillColor(0.7); };
+    b->touchMoved = [sv](pindleLib::TouchAreaButton& t, const TouchEvent& ev) {
+      if (std::abs(ev.y - ev.yStart) > 10) {
+        t.image()->setFillColor(1);
+        t.isFocus = false;
+        pindleLib::scrollHandOver(ev, sv.lock());
+      }
+    };
+    // A slide off the button still opens the popup.
+    b->touchEnded = guard(container, [this](Container&, pindleLib::TouchAreaButton& t, bool) {
+      t.image()->setFillColor(1);
+      rt().setKeyboardFocus(nullptr);
+      openCategoryPopup();
+    });
+    return b;
+  }
+
+  void openCategoryPopup() {
+    if (popup_ && !popup_->removed()) popup_->removeSelf();
+    popup_ = CategoryInfoPopup(container.get(), headerBottom(), barTop(), guard(container, [this](Container&) { popupOpen_ = false; }));
+    popupOpen_ = true;
+    moduleState<CategoryPopupSeen>().shown = true;
   }
 
   // --- save and cancel ---------------------------------------------------------------
@@ -549,6 +598,9 @@ class CourseEditAdd : public Screen {
   cf::Values values_;
   std::vector<std::string> years_;
   bool oneDay_ = false, adjusted_ = false, saving_ = false;
+  bool popupOpen_ = false;  // the category popup shows
+  std::shared_ptr<Group> popup_;
+  pindleLib::TouchAreaButtonPtr categoryInfo_;
   BoxView boxes_[12];
   std::vector<std::shared_ptr<TextField>> fields_;
   std::shared_ptr<TextField> company_, address1_, address2_, town_, postcode_, type_, category_, lifting_, specify_,

@@ -181,6 +181,7 @@ class RectObj : public Object {
   RectObj(double w, double h) : Object(Kind::Rect) { width_ = w; height_ = h; }
   double strokeWidth = 0;
   Color stroke{0, 0, 0, 1};
+  double cornerRadius = 0;
 };
 
 class Image : public Object {

@@ -146,13 +146,26 @@ void Renderer::drawLeaf(QPainter& p, Object& o) {
 
 void Renderer::drawRect(QPainter& p, const RectObj& r) {
   QRectF box = boxRect(r.localBox());
-  p.fillRect(box, toQColor(r.fill));
+  double radius = std::clamp(r.cornerRadius, 0.0, std::min(box.width(), box.height()) / 2);
+  if (radius > 0) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(toQColor(r.fill));
+    p.drawRoundedRect(box, radius, radius);
+    p.restore();
+  } else {
+    p.fillRect(box, toQColor(r.fill));
+  }
   if (r.strokeWidth > 0 && r.stroke.a > 0) {
     QPen pen(toQColor(r.stroke), r.strokeWidth);
     pen.setJoinStyle(Qt::MiterJoin);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
-    p.drawRect(box);
+    if (radius > 0)
+      p.drawRoundedRect(box, radius, radius);
+    else
+      p.drawRect(box);
   }
 }
 

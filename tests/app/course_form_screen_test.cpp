@@ -73,6 +73,14 @@ struct Form {
   }
 };
 
+ObjectPtr named(Form& f, const std::string& name) {
+  ObjectPtr found;
+  f.b->walk([&](const ObjectPtr& o) {
+    if (o->debugName == name) found = o;
+  }, false);
+  return found;
+}
+
 Json booked(const char* completed) {
   return {{"id", "9001"},           {"ins_id", "14"},       {"course_name", "Lorry Loader"},
           {"completed", completed}, {"loc_town", "Leeds"},  {"start_date", "2025-03-04"},
@@ -189,6 +197,133 @@ TEST(CourseFormScreen, LayoutFollowsCourseTypeAndOneDayDates) {
   w->selectRow(4, 2);
   f.b->frame();
   f.b->frame();
-  EXPECT_EQ(f.b->findTexts("2025-03-04").size(), 2u);
+  // The start date's box lies under the header now; both texts count, shown or not.
+  for (const char* box : {"courseBox4Text", "courseBox7Text"})
+    EXPECT_EQ(std::static_pointer_cast<Text>(named(f, box))->text(), "2025-03-04") << box;
   EXPECT_FALSE(f.finalDayRows());
 }
+
+namespace {
+
+// Every native field of the form, shown or not, in the order they were made.
+std::vector<std::shared_ptr<TextField>> allFields(Form& f) {
+  std::vector<std::shared_ptr<TextField>> out;
+  f.b->walk([&](const ObjectPtr& o) {
+    if (o->kind() == Kind::TextField) out.push_back(std::static_pointer_cast<TextField>(o));
+  }, false);
+  return out;
+}
+
+bool anyFieldShown(Form& f) {
+  for (auto& fld : allFields(f))
+    if (fld->isVisible) return true;
+  return false;
+}
+
+bool popupUp(Form& f) { return named(f, "categoryInfoPopup") != nullptr; }
+
+void closePopup(Form& f) {
+  auto cross = named(f, "categoryInfoClose");
+  ASSERT_TRUE(cross);
+  f.b->tapObject(cross);
+  f.b->frame();
+}
+
+}  // namespace
+
+TEST(CourseFormScreen, ClippingHidesABoxWithItsTextAndArrow) {
+  Form f(Json::object(), 1);
+  ASSERT_TRUE(named(f, "courseBox0Arrow")->isVisible) << "cl_user 1 picks the instructor";
+  // An open wheel lowers the limit: the Start Date box far down goes, text and all.
+  f.b->tapObject(named(f, "courseBox2"));
+  f.b->frames(2);
+  ASSERT_TRUE(f.wheel());
+  EXPECT_FALSE(named(f, "courseBox4")->isVisible);
+  for (int i = 0; i < 5; ++i) {
+    std::string box = "courseBox" + std::to_string(i);
+    bool shown = named(f, box)->isVisible;
+    EXPECT_EQ(named(f, box + "Text")->isVisible, shown) << box;
+    if (auto arrow = named(f, box + "Arrow")) EXPECT_EQ(arrow->isVisible, shown) << box;
+  }
+  // The instructor's arrow stays hidden for a user who cannot pick, whatever the band.
+  Form own(Json::object(), 0);
+  own.scroll(0);
+  EXPECT_TRUE(named(own, "courseBox0")->isVisible);
+  EXPECT_FALSE(named(own, "courseBox0Arrow")->isVisible);
+}
+
+TEST(CourseFormScreen, CategoryPopupOpensOnFirstTypingAndByItsButton) {
+  Form f(booked("0"));
+  auto category = allFields(f).at(6);
+  ASSERT_EQ(category->y, named(f, "categoryInfoButton")->y) << "the category row";
+  f.scroll(-350);
+  ASSERT_TRUE(category->isVisible);
+  ASSERT_FALSE(popupUp(f));
+
+  f.b->type(category, "B");
+  f.b->frame();
+  ASSERT_TRUE(popupUp(f));
+  EXPECT_FALSE(anyFieldShown(f)) << "native fields would stand above the popup";
+  EXPECT_FALSE(f.b->runtime().keyboardFocus());
+  EXPECT_FALSE(named(f, "courseBox1Text")->isVisible);
+  EXPECT_FALSE(named(f, "courseBox1Arrow")->isVisible);
+
+  // Its two buttons open the documents on the web site; the dim takes every other touch.
+  const std::string site = f.b.g().settings.siteBase;
+  ASSERT_TRUE(f.b->tapText("Course Approval"));
+  ASSERT_TRUE(f.b->tapText("Operator Course Numbers"));
+  EXPECT_EQ(f.b->system().openedUrls,
+            (std::vector<std::string>{site + "/component/weblinks/?task=weblink.go&id=523",
+                                      site + "/images/downloads/ins/paperwork/appendix-2011a.pdf"}));
+  f.b->tap(f.b.g().totalWidth / 2, f.b.g().topSide + f.b.g().totalHeight - 60);
+  f.b->advance(100);
+  EXPECT_FALSE(f.wheel());
+  EXPECT_TRUE(popupUp(f));
+
+  closePopup(f);
+  EXPECT_FALSE(popupUp(f));
+  EXPECT_TRUE(category->isVisible);
+  EXPECT_EQ(category->text(), "B");
+
+  // Typing again opens nothing in this run of the app, not even on a new visit.
+  f.b->type(category, "B2");
+  f.b->frame();
+  EXPECT_FALSE(popupUp(f));
+  app::gotoScene(scene::kCourseBookingList);
+  f.b->frame();
+  app::gotoScene(scene::kCourseEditAdd);
+  f.b->advance(450);  // the list's overlay fades out
+  f.scroll(-350);
+  f.b->type(allFields(f).at(6), "C");
+  f.b->frame();
+  EXPECT_FALSE(popupUp(f));
+
+  // The info button opens it every time its touch ends, a slide off it included,
+  // but not once a vertical slide has handed the touch to the scroll view.
+  auto info = named(f, "categoryInfoButton");
+  Bounds at = info->contentBounds();
+  struct Press {
+    const char* name;
+    double dx, dy;
+    bool opens;
+  } presses[] = {{"tap", 0, 0, true}, {"slid off sideways", 60, 0, true}, {"scrolled", 0, -40, false}};
+  for (auto& p : presses) {
+    f.b->drag(at.centerX(), at.centerY(), at.centerX() + p.dx, at.centerY() + p.dy);
+    f.b->frame();
+    EXPECT_EQ(popupUp(f), p.opens) << p.name;
+    if (popupUp(f)) closePopup(f);
+    f.scroll(-350);
+    at = info->contentBounds();
+  }
+}
+
+TEST(CourseFormScreen, EveryNewRunOfTheAppShowsThePopupOnceMore) {
+  for (int run = 0; run < 2; ++run) {
+    Form f(booked("0"));
+    f.scroll(-350);
+    f.b->type(allFields(f).at(6), "x");
+    f.b->frame();
+    EXPECT_TRUE(popupUp(f)) << run;
+  }
+}
+

@@ -5,7 +5,10 @@
 
 #include "app_fixture.hpp"
 #include "loopback_http.hpp"
+#include "engine/core/picker.hpp"
 #include "pindleLib_store.hpp"
+#include "sceneChange.hpp"
+#include "sceneNames.hpp"
 #include "standin.hpp"
 #include "webService.hpp"
 
@@ -153,4 +156,106 @@ TEST(StandinBookings, SaveAndCancelChangeTheProvidersBookingsInMemory) {
   EXPECT_EQ(r.call([](ws::ReplyCallback cb) { ws::cancelCourse("9004", cb); })["status"], 0) << "has run";
   EXPECT_EQ(r.call([&](ws::ReplyCallback cb) { ws::cancelCourse(fresh["id"], cb); })["status"], 1);
   EXPECT_EQ(ids(r.list(false, 100)).size(), 8u);
+}
+
+namespace {
+
+// The booking list and the course form driven by touch, against the stand-in.
+struct Screens : Rig {
+  Screens() {
+    logIn("instructor1", {{"name", "Ingrid Instructor"}, {"access_ins", "1"}, {"cl_user", "0"},
+                          {"salt", "a1b2c3d4e5f6g7h8"}, {"ins_id", "12"}});
+  }
+  // Frames until the replies have been handled and the overlays have faded.
+  void settle() { b->advance(600); }
+  // The row texts of the booking list: town and company.
+  std::vector<std::string> rows() {
+    std::vector<std::string> out;
+    for (auto& t : b->findTexts(" ("))
+      if (t->text().ends_with(")")) out.push_back(t->text());
+    return out;
+  }
+  std::shared_ptr<eng::TextField> field(size_t i) {
+    std::vector<std::shared_ptr<eng::TextField>> all;
+    b->walk([&](const eng::ObjectPtr& o) {
+      if (o->kind() == eng::Kind::TextField) all.push_back(std::static_pointer_cast<eng::TextField>(o));
+    }, false);
+    return all.at(i);
+  }
+  void scrollForm(double y) {
+    b->walk([&](const eng::ObjectPtr& o) {
+      if (o->kind() == eng::Kind::ScrollView) {
+        auto& sv = static_cast<eng::ScrollView&>(*o);
+        sv.setContentY(std::max(y, sv.minContentY()));
+      }
+    }, false);
+    b->frame();
+  }
+  // Scrolls to the form's end and presses a button there.
+  void press(const std::string& button) {
+    scrollForm(-1e6);
+    ASSERT_TRUE(b->tapText(button)) << button;
+    b->frame();
+  }
+  std::string lastAlert() { return b->alerts().last() ? b->alerts().last()->message : ""; }
+};
+
+constexpr size_t kCompany = 0, kTown = 3;
+
+}  // namespace
+
+TEST(StandinBookings, TheFormsSaveAndCancelChangeTheListShown) {
+  Screens s;
+  app::gotoScene(app::scene::kCourseBookingList);
+  s.settle();
+  const std::vector<std::string> before = s.rows();
+  ASSERT_EQ(before.size(), 3u) << "instructor1's own courses";
+
+  // A new course: its type picked from the wheel, two fields typed, saved.
+  ASSERT_TRUE(s.b->tapText("Add Course"));
+  s.b->frame();
+  ASSERT_EQ(s.b.scene(), app::scene::kCourseEditAdd);
+  s.b->walk([&](const eng::ObjectPtr& o) {
+    if (o->debugName == "courseBox1") s.b->tapObject(o);
+  }, false);
+  s.b->frame();
+  std::shared_ptr<eng::PickerWheel> wheel;
+  s.b->walk([&](const eng::ObjectPtr& o) {
+    if (o->kind() == eng::Kind::Picker) wheel = std::static_pointer_cast<eng::PickerWheel>(o);
+  }, false);
+  ASSERT_TRUE(wheel);
+  wheel->selectRow(3);  // Appointed Person
+  s.b->frame();
+  s.b->type(s.field(kCompany), "Acme & Sons");
+  s.b->type(s.field(kTown), "Leeds");
+  s.press("Save");
+  s.settle();
+  EXPECT_EQ(s.lastAlert(), "The course has been saved.");
+  ASSERT_EQ(s.b.scene(), app::scene::kCourseBookingList);
+  std::vector<std::string> added = s.rows();
+  ASSERT_EQ(added.size(), 4u);
+  EXPECT_EQ(added[0], "Leeds (Acme & Sons)");
+
+  // The same course opened again, its town changed: the list shows the change in its place.
+  ASSERT_TRUE(s.b->tapText("Leeds (Acme & Sons)"));
+  s.b->frame();
+  EXPECT_EQ(s.field(kTown)->text(), "Leeds");
+  s.b->type(s.field(kTown), "York");
+  s.press("Save");
+  s.settle();
+  std::vector<std::string> edited = s.rows();
+  ASSERT_EQ(edited.size(), 4u);
+  EXPECT_EQ(edited[0], "York (Acme & Sons)");
+
+  // Cancelled with "Yes": the course leaves the list.
+  ASSERT_TRUE(s.b->tapText("York (Acme & Sons)"));
+  s.b->frame();
+  s.press("Cancel");
+  ASSERT_TRUE(s.b->alerts().last());
+  ASSERT_EQ(s.b->alerts().last()->title, "Cancel Course");
+  s.b->alerts().press(1);
+  s.settle();
+  EXPECT_EQ(s.lastAlert(), "The course has been cancelled.");
+  EXPECT_EQ(s.b.scene(), app::scene::kCourseBookingList);
+  EXPECT_EQ(s.rows(), before);
 }

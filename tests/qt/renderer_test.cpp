@@ -54,6 +54,9 @@ TEST(QtRenderer, DrawsRectsThroughTransformsAlphaAndVisibility) {
          r->stroke = {0, 0, 1, 1};
        },
        {{100, 100, kWhite}, {50, 100, kBlue}, {149, 120, kBlue}, {45, 100, kBlack}}},
+      {"rounded corners leave the corner out",
+       [&](Group& s) { rect(s, 100, 100, 100, 100, red)->cornerRadius = 20; },
+       {{100, 100, kRed}, {52, 100, kRed}, {100, 52, kRed}, {52, 52, kBlack}, {147, 147, kBlack}}},
       {"group offset and scale",
        [&](Group& s) {
          auto g = group(s, 50, 60);

@@ -332,17 +332,19 @@ Stop list(std::string name, std::string scene, std::string user, Json data, size
               [rows](Visit& v) { v.waitForImages("IMG/ToolsScene/smallBar.png", rows); });
 }
 
-// The course form with a booked course of a type, its dates and its attachment.
-Stop courseForm(std::string name, const char* type, const char* start, const char* end, const char* attachment) {
+// The course form with a booked course of a type, its dates and its attachment;
+// then, when given, what the user does on it.
+Stop courseForm(std::string name, const char* type, const char* start, const char* end, const char* attachment,
+                std::function<void(Visit&)> then = {}) {
   Json course = {{"id", "9001"},           {"ins_id", "14"},          {"course_name", type},
                  {"completed", "0"},       {"places", "2"},           {"loc_company", "Acme Lifting"},
                  {"loc_town", "Leeds"},    {"loc_postcode", "LS1 1AA"}, {"start_date", start},
                  {"end_date", end},        {"day1_start_time", "08:00:00"}, {"day1_end_time", "16:30:00"},
                  {"equipment_attachment", attachment}, {"notes", "Bring boots\nand a hard hat"},
                  {"instructors", Json::parse(R"([{"ins_id": "14", "ins_name": "Owen Oakes"}])")}};
-  return page(std::move(name), "courseEditAdd", {}, [course](Visit& v) {
-    v.set({{"courseData", course}, {"insdata", course["instructors"]}});
-  });
+  return page(
+      std::move(name), "courseEditAdd", {},
+      [course](Visit& v) { v.set({{"courseData", course}, {"insdata", course["instructors"]}}); }, then);
 }
 
 const std::vector<Stop>& screenTour() {
@@ -426,6 +428,11 @@ const std::vector<Stop>& screenTour() {
            v.tapNamed("courseBox2");  // the Places box
            v.frames();
          }},
+        courseForm("course-form-category", "Lorry Loader", "2025-03-04", "2025-03-06", "", [](Visit& v) {
+          v.frames();
+          v.tapNamed("categoryInfoButton");
+          v.frames();
+        }),
         page("member-directory", "memberDirectoryScene"),
         page("member-list", "MemberDirectoryListScene"),
         page("member-details", "MemberDetailsScene"),
