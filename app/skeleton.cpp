@@ -152,9 +152,14 @@ double Screen::headerBottom() const {
   return header->child(0)->contentBounds().yMax;
 }
 
-void Screen::makeContentScrollView(double extraWidth, bool locked, bool showBackground) {
+void Screen::buildScrollContentFrom(double top) {
+  makeContentScrollView(0, false, false, top);
+  header->toFront();
+}
+
+void Screen::makeContentScrollView(double extraWidth, bool locked, bool showBackground, std::optional<double> from) {
   ScrollViewOptions o;
-  double top = headerBottom();
+  double top = from ? *from : headerBottom();
   o.width = m.totalWidth + extraWidth;
   o.height = G().bottomBarTopY - top + m.topSide + 2;
   // The view reaches under the bar; at the end of the range the content's last

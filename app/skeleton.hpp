@@ -93,6 +93,9 @@ class Screen : public eng::Scene {
   void buildContent(Content kind, double extraWidth = 0, bool locked = false, bool scrollBackground = false);
   // The bottom edge of the header image, in content coordinates.
   double headerBottom() const;
+  // A new scrolling content from top (under a band of the screen's own below
+  // the header) down to the bar, in place of the frame's.
+  void buildScrollContentFrom(double top);
 
   ScreenCopy m;
   std::shared_ptr<eng::Container> container;
@@ -109,7 +112,7 @@ class Screen : public eng::Scene {
                                              std::function<void()> action);
   void addHomeButton();
   void addSettingsButton();
-  void makeContentScrollView(double extraWidth, bool locked, bool showBackground);
+  void makeContentScrollView(double extraWidth, bool locked, bool showBackground, std::optional<double> top = {});
 };
 
 // Font globals per platform (set at start-up).
