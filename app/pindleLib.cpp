@@ -167,20 +167,21 @@ std::vector<Tile> buildMenuTiles(const std::shared_ptr<ScrollView>& sv, const st
     t.block->x = cx;
     t.block->y = y;
     double left = cx - w / 2, right = cx + w / 2;
-    bool showArrow = !style.arrowOnlyForMultipleVideos || row.isMultipleVideos;
+    bool showArrow = style.arrow && (!style.arrowOnlyForMultipleVideos || row.isMultipleVideos);
     if (showArrow) {
       t.arrow = app::newImage(&content, "IMG/HomeScene/arrow.png", 9.52, 13.09);
       t.arrow->x = right - 11 - 9.52 / 2;
       t.arrow->y = y;
     }
     double side = style.iconSide;
+    double slot = style.iconSlot > 0 ? style.iconSlot : side;
     if (!row.iconPath.empty()) {
       t.icon = app::newImage(&content, row.iconPath, side, side);
-      t.icon->x = left + side / 2;
+      t.icon->x = left + slot / 2;
       t.icon->y = y;
       t.icon->isVisible = row.isIconVisible;
     }
-    double textLeft = left + side + 12;
+    double textLeft = left + slot + 12;
     if (style.twoLine) {
       t.title = app::placeText(&content, row.title, textLeft, y - 7, app::kMiddleLeft, app::kInk,
                                {app::G().font1, style.titleSize});

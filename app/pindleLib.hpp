@@ -99,6 +99,10 @@ struct TileStyle {
   double oneLineWrap = 140;
   double iconSide = 77.5;
   bool arrowOnlyForMultipleVideos = false;
+  bool arrow = true;
+  // The square at the tile's left that the icon is centred in and the title
+  // starts beside; 0: the icon's own side.
+  double iconSlot = 0;
 };
 
 struct Tile {
