@@ -17,6 +17,7 @@ struct WebViewOptions {
   bool fileAccess = false;    // the page may read files of its own folder
   bool inlineMedia = false;   // videos play inside the page
   bool zoomControls = false;  // pinch zoom and its buttons, where the platform has them
+  bool followLinks = false;   // a tapped link loads in the view instead of becoming a link event
 };
 
 struct WebViewEvent {

@@ -75,7 +75,7 @@ bool QtWebViews::realise(Entry& e, const std::shared_ptr<WebView>& v) {
   const auto& o = v->options();
   std::weak_ptr<WebView> weak = v;
   Post post = post_;
-  e.native = m->create(host_, {o.fileAccess, o.inlineMedia, o.zoomControls}, [post, weak](const NativeWebViewEvent& n) {
+  e.native = m->create(host_, {o.fileAccess, o.inlineMedia, o.zoomControls, o.followLinks}, [post, weak](const NativeWebViewEvent& n) {
     WebViewEvent ev;
     ev.url = n.url;
     ev.kind = n.kind;

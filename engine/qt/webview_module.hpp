@@ -16,6 +16,7 @@ struct NativeWebViewSettings {
   bool fileAccess = false;
   bool inlineMedia = false;
   bool zoomControls = false;
+  bool followLinks = false;
 };
 
 struct NativeWebViewEvent {

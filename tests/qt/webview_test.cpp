@@ -222,6 +222,27 @@ TEST(QtWebView, FollowsTheTreeAndLoadsAgain) {
   EXPECT_EQ(s.st.backend->webViews().count(), 0u);
 }
 
+// The about page's kind of view: a tapped link loads in the view itself.
+TEST(QtWebView, AViewThatFollowsItsLinksLoadsThemAndStillHandsNoSchemeToTheDesktop) {
+  WebStage s;
+  s.view->removeSelf();
+  s.view = WebView::make(&s.st.stage(), 136, 55 + 150, 272, 300, {.fileAccess = true, .followLinks = true});
+  s.view->listener = [&s](const WebViewEvent& e) { s.events.push_back(e); };
+  writeFile(s.st.docPath("follow.html"), R"(<!DOCTYPE html><html><body style="margin:0">
+<a id="menu" href="MENU:TR" style="display:block;height:40px">menu</a>
+<a id="sub" href="sub/page.html" style="display:block;height:40px">sub</a></body></html>)");
+  s.view->request("follow.html");
+  ASSERT_TRUE(s.until([&] { return s.count("loaded") == 1; }));
+  s.click("menu");
+  s.settle();
+  EXPECT_TRUE(s.catcher.urls.empty()) << "an unknown scheme went to the desktop";
+  EXPECT_EQ(s.count("loaded"), 1u);
+  s.click("sub");
+  ASSERT_TRUE(s.until([&] { return s.count("loaded") == 2; })) << "the link was not followed";
+  EXPECT_EQ(s.events.back().url, "file://" + s.st.docPath("sub/page.html"));
+  EXPECT_TRUE(s.links().empty()) << "a followed link is no link event";
+}
+
 }  // namespace
 
 #include "webview_test.moc"

@@ -47,25 +47,28 @@ bool schemeAllowed(const QString& scheme) {
 
 class Page : public QWebEnginePage {
  public:
-  Page(QWebEngineProfile* profile, QObject* parent, QString token, std::function<void(const NativeWebViewEvent&)> ev)
-      : QWebEnginePage(profile, parent), token_(std::move(token)), onEvent_(std::move(ev)) {}
+  Page(QWebEngineProfile* profile, QObject* parent, QString token, bool followLinks,
+       std::function<void(const NativeWebViewEvent&)> ev)
+      : QWebEnginePage(profile, parent), token_(std::move(token)), followLinks_(followLinks), onEvent_(std::move(ev)) {}
 
  protected:
   void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int, const QString&) override {
     // Page script can write to the console too: only the token marks our listener.
-    if (!message.startsWith(token_)) return;
+    if (followLinks_ || !message.startsWith(token_)) return;
     onEvent_({"link", message.mid(token_.size()).toStdString()});
   }
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
     // Taps are reported by the listener; letting them navigate would count
     // them twice and give unknown schemes to the desktop's URL opener.
-    if (isMainFrame && type == NavigationTypeLinkClicked) return false;
+    // A page that follows its links still never hands a scheme to the desktop.
+    if (isMainFrame && type == NavigationTypeLinkClicked && !followLinks_) return false;
     return schemeAllowed(url.scheme());
   }
   QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
 
  private:
   QString token_;
+  bool followLinks_;
   std::function<void(const NativeWebViewEvent&)> onEvent_;
 };
 
@@ -102,7 +105,7 @@ class EngineView : public NativeWebView {
     view_ = new QWebEngineView(parent);
     view_->hide();
     QString token = randomToken();
-    page_ = new Page(profile, view_, token, [this](const NativeWebViewEvent& e) { onEvent_(e); });
+    page_ = new Page(profile, view_, token, s.followLinks, [this](const NativeWebViewEvent& e) { onEvent_(e); });
     guard_ = new LocalFileGuard(page_);
     page_->setUrlRequestInterceptor(guard_);
     auto* settings = page_->settings();
