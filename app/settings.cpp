@@ -29,6 +29,11 @@ Settings Settings::load(const std::string& file) {
           if (v.is_string()) s.videoIds[k] = v.get<std::string>();
       take("postcodeBase", s.postcodeBase);
       take("checkConstant", s.checkConstant);
+      const std::pair<const char*, std::string*> contact[] = {
+          {"officeAddress", &s.officeAddress}, {"phoneShown", &s.phoneShown}, {"phoneDialled", &s.phoneDialled},
+          {"fax", &s.fax}, {"email", &s.email}, {"facebookPage", &s.facebookPage},
+          {"twitterPage", &s.twitterPage}, {"linkedinPage", &s.linkedinPage}};
+      for (auto [k, v] : contact) take(k, *v);
       auto limit = [&](const char* k, auto& v) {
         using T = std::remove_reference_t<decltype(v)>;
         if (j.contains(k) && j[k].is_number() && j[k].get<double>() >= 1 && j[k].get<double>() <= 1e12)

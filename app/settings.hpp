@@ -23,6 +23,16 @@ struct Settings {
   std::string postcodeBase = "https://postcodes.example";   // postcode-validation service
   std::string checkConstant = "4731902856";                 // ten digits the server expects
 
+  // How to reach the association (the contact page, the social media page).
+  std::string officeAddress = "OSKRA House\n12 Jib Street\nLoaderton\nWest Midlands\nLT1 2AB\nUnited Kingdom";
+  std::string phoneShown = "0121 496 0000";
+  std::string phoneDialled = "0121-496-0000";
+  std::string fax = "0121 496 0001";
+  std::string email = "info@oskra.example";
+  std::string facebookPage = "https://www.facebook.com/oskra.example";
+  std::string twitterPage = "https://twitter.com/oskra_example";
+  std::string linkedinPage = "https://www.linkedin.com/company/oskra-example";
+
   // Limits of every request: a broken or hostile server can send anything.
   std::int64_t replyLimitBytes = 4 << 20;        // a reply's body
   std::int64_t thumbnailLimitBytes = 16 << 20;   // a downloaded image
