@@ -1,17 +1,50 @@
-// Stands in for the about menu until it is built: a titled skeleton whose
-// back shows the info hub, as the menu's will.
+// The about menu: the about page, the two membership menus, the web site and
+// the social media page.
+#include "bottomBar.hpp"
+#include "menuActions.hpp"
+#include "menuScreen.hpp"
 #include "sceneNames.hpp"
-#include "sectionStub.hpp"
+#include "settings.hpp"
 
 namespace app {
 namespace {
-struct AboutOskraScene : SectionStub {
+
+std::function<void()> showMarkingInfo(const char* scene) {
+  return [scene] {
+    changePage("info");
+    gotoScene(scene);
+  };
+}
+
+std::vector<pindleLib::MenuRow> rows() {
+  return {
+      {.iconPath = "IMG/Icons/oskra.jpg", .title = "About OSKRA", .callback = showMarkingInfo(scene::kAboutOskraPage)},
+      {.iconPath = "IMG/AboutScene/about-why-join.jpg", .title = "Why Join OSKRA",
+       .callback = showMarkingInfo(scene::kWhyJoin)},
+      {.iconPath = "IMG/AboutScene/about-applying.jpg", .title = "Applying for Membership",
+       .callback = showMarkingInfo(scene::kApplying)},
+      {.iconPath = "IMG/AboutScene/about-visit-website.jpg", .title = "Visit Our Website",
+       .callback =
+           [] {
+             changePage("info");
+             openExternal(settings().siteBase);
+           }},
+      {.iconPath = "IMG/Icons/socialmedia.jpg", .title = "Social Media",
+       .callback = showMarkingInfo(scene::kSocialMedia)},
+  };
+}
+
+struct AboutOskraScene : MenuScreen {
   AboutOskraScene()
-      : SectionStub({.title = "About OSKRA", .left = LeftButton::Back, .settings = true, .back = [] {
-                       gotoScene(scene::kInfo);
-                       changePage("info");
-                     }}) {}
+      : MenuScreen({.title = "About OSKRA", .left = LeftButton::Back, .settings = true,
+                    .back = [] {
+                      gotoScene(scene::kInfo);
+                      changePage("info");
+                    },
+                    .backWidth = 20, .backHeight = 17},
+                   rows(), oneLineTiles(180)) {}
 };
 ENG_REGISTER_SCENE(scene::kAboutOskra, AboutOskraScene);
+
 }  // namespace
 }  // namespace app

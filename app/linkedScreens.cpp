@@ -26,12 +26,6 @@ struct Titled : SectionStub {
 struct TrainingCourses : Titled {
   TrainingCourses() : Titled("Training Courses", true) {}
 };
-struct GuidanceDocs : Titled {
-  GuidanceDocs() : Titled("Guidance Documents", true) {}
-};
-struct Applying : Titled {
-  Applying() : Titled("Applying for Membership", false) {}
-};
 
 // The seven course-role menus are headed by the role the row or link chose.
 struct CourseRoleMenu : SectionStub {
@@ -53,8 +47,6 @@ struct VideoPlayer : SectionStub {
 };
 
 ENG_REGISTER_SCENE(scene::kTrainingCourse, TrainingCourses);
-ENG_REGISTER_SCENE(scene::kGuidanceDocsMenu, GuidanceDocs);
-ENG_REGISTER_SCENE(scene::kApplying, Applying);
 ENG_REGISTER_SCENE(scene::kTrainingOperator, CourseRoleMenu);
 ENG_REGISTER_SCENE(scene::kTrainingSlinger, CourseRoleMenu);
 ENG_REGISTER_SCENE(scene::kTrainingCrane, CourseRoleMenu);

@@ -59,6 +59,9 @@ inline constexpr const char* kSafeTravel = "oskraSafeTravelScene";
 inline constexpr const char* kQuizIntro = "OSKRAQuizIntroScene";
 inline constexpr const char* kQuiz = "OSKRAQuizScene";
 inline constexpr const char* kQuizResult = "OSKRAQuizResultScene";
+// The about page and the social media page of the about menu.
+inline constexpr const char* kAboutOskraPage = "aboutOSKRADepthScene";
+inline constexpr const char* kSocialMedia = "socialMediaScene";
 // Part of the names of the course-role menus.
 inline constexpr const char* kTrainingSubMenuPrefix = "CoursesPages.subMenuTraining";
 
@@ -114,6 +117,7 @@ inline constexpr const char* kAll[] = {
     kCourseVideo, kTrainingCourse, kTrainingOperator, kTrainingSlinger, kTrainingCrane, kTrainingAppointed,
     kTrainingExam, kTrainingInstructor, kTrainingManager, kGuidanceDocsMenu, kApplying, kSafeTravel,
     kQuizIntro, kQuiz, kQuizResult,
+    kAboutOskraPage, kSocialMedia,
 };
 
 }  // namespace app::scene

@@ -1,20 +1,13 @@
-#include "sectionStub.hpp"
-#include "sceneNames.hpp"
+// Why join the association, by category of membership.
+#include "membershipMenu.hpp"
 
 namespace app {
 namespace {
-struct WhyJoin : SectionStub {
-  WhyJoin()
-      : SectionStub({.title = "Why Join OSKRA", .left = LeftButton::Back, .back = [] {
-                       auto prev = eng::rt().scenes().previousName();
-                       if (prev == scene::kAboutOskra || prev.find("CoursesPages") != std::string::npos) {
-                         gotoScene(scene::kAboutOskra);
-                         changePage("info");
-                       } else {
-                         gotoScene(prev.empty() ? scene::kHome : prev);
-                       }
-                     }}) {}
+
+struct WhyJoin : membership::Menu {
+  WhyJoin() : Menu("Why Join OSKRA", {"43", "246", "45", "9", "59"}) {}
 };
 ENG_REGISTER_SCENE(scene::kWhyJoin, WhyJoin);
+
 }  // namespace
 }  // namespace app

@@ -127,6 +127,15 @@ void Visit::waitForImages(const std::string& path, size_t n) {
   st_.backend->advance(500);  // a loading cover fades out
 }
 
+void Visit::waitRealTime(int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) {
+    st_.backend->frames(1);
+    QThread::msleep(5);
+  }
+}
+
 void walk(const Shape& shape, const std::function<void(const Stop&, qt_testing::QtStage&, Visit&)>& look) {
   // The lists come from the stand-in server's sample content.
   standin::Server server{{.fixturesDir = STANDIN_FIXTURES, .checkConstant = app::Settings{}.checkConstant}};
@@ -239,6 +248,9 @@ std::vector<std::string> unreachableControls(Runtime& rt) {
       for (auto& c : static_cast<Group&>(*o).children()) visit(c);
       return;
     }
+    // A web view is a page that scrolls itself, half as wide again as the
+    // screen by design; what a user taps in it is the page's.
+    if (o->kind() == Kind::WebView) return;
     auto b = o->contentBounds();
     if (o->kind() == Kind::TextField) {
       // A field the page hides while it stands outside the band still counts.
@@ -380,6 +392,8 @@ const std::vector<Stop>& screenTour() {
         page("oskratv", "oskratvScene"),
         page("preop-videos", "oskraPreOperationalChecksScene"),
         page("about", "aboutOSKRAScene"),
+        page("about-page", "aboutOSKRADepthScene", {}, {}, [](Visit& v) { v.waitRealTime(500); }),
+        page("social-media", "socialMediaScene"),
         page("faqs", "faqsScene"),
         // Screens the article and FAQ pages' links reach.
         page("training-courses", "trainingCourseScene"),
