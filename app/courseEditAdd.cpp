@@ -536,7 +536,8 @@ class CourseEditAdd : public Screen {
 
   void openCategoryPopup() {
     if (popup_ && !popup_->removed()) popup_->removeSelf();
-    popup_ = CategoryInfoPopup(container.get(), headerBottom(), barTop(), guard(container, [this](Container&) { popupOpen_ = false; }));
+    popup_ = CategoryInfoPopup(container.get(), headerBottom(), barTop(),
+                               guard(container, [this](Container&) { popupOpen_ = false; }));
     popupOpen_ = true;
     moduleState<CategoryPopupSeen>().shown = true;
   }

@@ -327,3 +327,28 @@ TEST(CourseFormScreen, EveryNewRunOfTheAppShowsThePopupOnceMore) {
   }
 }
 
+
+TEST(CourseFormScreen, AOneDayCourseThenANewOneLaysTheNewOneOutApart) {
+  Json oneDay = booked("0");
+  oneDay["end_date"] = oneDay["start_date"];
+  Form f(oneDay);
+  f.b->frames(2);
+  auto yOf = [&](const std::string& name) { return named(f, name)->y; };
+  auto textY = [&](const std::string& text) {
+    double y = -1;
+    f.b->walk([&](const ObjectPtr& o) {
+      if (o->kind() == Kind::Text && static_cast<Text&>(*o).text() == text) y = o->y;
+    });
+    return y;
+  };
+  EXPECT_FALSE(f.finalDayRows());
+  EXPECT_LT(textY("EQUIPMENT"), yOf("courseBox9")) << "moved up under End Date";
+
+  f.b->runtime().scenes().setVariable("courseData", Json::object());
+  app::gotoScene(scene::kCourseBookingList);
+  f.b->frame();
+  app::gotoScene(scene::kCourseEditAdd);
+  f.b->frames(3);
+  EXPECT_TRUE(f.finalDayRows());
+  EXPECT_GT(textY("Other"), yOf("courseBox9")) << "below Final Day End Time";
+}
