@@ -12,12 +12,21 @@ namespace eng::qt {
 namespace {
 
 constexpr int kDefaultTimeoutMs = 30000;
+constexpr qint64 kReadAheadBytes = 256 << 10;
+constexpr qint64 kPieceBytes = 64 << 10;
 
 // Network-level failures: no usable answer came. Other reply errors are
 // HTTP statuses (404, 500, ...) whose answer the caller gets as a reply.
 bool isNetworkFailure(QNetworkReply::NetworkError e) {
   int code = static_cast<int>(e);
   return (code >= 1 && code <= 199) || (code >= 301 && code <= 399);
+}
+
+// A body that failed to unpack, as opposed to an HTTP error status
+// (which Qt also reports as a content error).
+bool undecodable(const QNetworkReply& reply) {
+  QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+  return reply.error() == QNetworkReply::UnknownContentError && status.isValid() && status.toInt() < 400;
 }
 
 HttpResponse failure(const std::string& text) {
@@ -39,7 +48,7 @@ QtHttp::~QtHttp() {
   self_.reset();
   for (auto& [id, p] : pending_) {
     if (!p->reply) continue;
-    p->reply->disconnect();
+    unhook(*p);
     p->reply->abort();
     delete p->reply.data();
   }
@@ -69,6 +78,9 @@ HttpId QtHttp::request(const HttpRequest& req, std::function<void(const HttpResp
   QNetworkRequest r(url);
   for (auto& [k, v] : req.headers) r.setRawHeader(QByteArray::fromStdString(k), QByteArray::fromStdString(v));
   r.setTransferTimeout(req.timeoutMs > 0 ? req.timeoutMs : kDefaultTimeoutMs);
+  // Our limit counts the unpacked body as it is read. Qt's own guard against
+  // packed bodies would end one with an error but never finish the reply.
+  if (req.maxBytes > 0) r.setDecompressedSafetyCheckThreshold(-1);
 
   QNetworkReply* reply;
   if (req.method == "GET" && req.body.empty())
@@ -77,23 +89,49 @@ HttpId QtHttp::request(const HttpRequest& req, std::function<void(const HttpResp
     reply = nam_->sendCustomRequest(r, QByteArray::fromStdString(req.method), QByteArray::fromStdString(req.body));
   p->reply = reply;
   p->maxBytes = req.maxBytes;
+  // Qt's network thread reads no further ahead of us than this, so a body
+  // we stop taking stops arriving.
+  reply->setReadBufferSize(kReadAheadBytes);
   // No handler for sslErrors: an untrusted certificate fails the request.
   // The body is taken as it arrives, so Qt never holds more than a chunk of it.
-  QObject::connect(reply, &QNetworkReply::readyRead, reply, [this, id, reply] {
-    auto it = pending_.find(id);
-    if (it != pending_.end()) take(id, *it->second, reply->readAll());
-  });
-  QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [this, id, reply] {
-    auto it = pending_.find(id);
-    bool ok = false;
-    qlonglong announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
-    if (it != pending_.end() && ok && it->second->maxBytes > 0 && announced > it->second->maxBytes)
-      fail(id, "reply too large");
-  });
+  p->hooks = {
+      QObject::connect(reply, &QNetworkReply::readyRead, reply,
+                       [this, id, reply] {
+                         auto it = pending_.find(id);
+                         if (it != pending_.end()) takeArrived(id, *it->second, *reply);
+                       }),
+      QObject::connect(reply, &QNetworkReply::metaDataChanged, reply,
+                       [this, id, reply] {
+                         auto it = pending_.find(id);
+                         bool ok = false;
+                         qlonglong announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
+                         if (it != pending_.end() && ok && it->second->maxBytes > 0 && announced > it->second->maxBytes)
+                           fail(id, "reply too large");
+                       }),
+      QObject::connect(reply, &QNetworkReply::finished, reply, [this, id] { finished(id); }),
+      // A body Qt cannot unpack stops arriving, but the reply only finishes
+      // when the server ends it; Qt may be inside a read of ours here.
+      QObject::connect(reply, &QNetworkReply::errorOccurred, reply,
+                       [this, id, reply] {
+                         if (undecodable(*reply))
+                           QTimer::singleShot(0, reply, [this, id] { fail(id, "undecodable reply"); });
+                       }),
+  };
   if (req.deadlineMs > 0) QTimer::singleShot(req.deadlineMs, reply, [this, id] { fail(id, "timed out"); });
-  QObject::connect(reply, &QNetworkReply::finished, reply, [this, id] { finished(id); });
   pending_[id] = std::move(p);
   return id;
+}
+
+bool QtHttp::takeArrived(HttpId id, Pending& p, QNetworkReply& reply) {
+  // A packed body unpacks as it is read: one read of everything could be
+  // far larger than the limit, so it is read in pieces up to one byte past it.
+  for (;;) {
+    qint64 want = kPieceBytes;
+    if (p.maxBytes > 0) want = std::min<qint64>(want, p.maxBytes - p.received + 1);
+    QByteArray piece = reply.read(want);
+    if (piece.isEmpty()) return true;
+    if (!take(id, p, piece)) return false;
+  }
 }
 
 bool QtHttp::take(HttpId id, Pending& p, const QByteArray& chunk) {
@@ -114,7 +152,7 @@ void QtHttp::finished(HttpId id) {
   if (it == pending_.end()) return;
   QNetworkReply* reply = it->second->reply.data();
   // The last chunk may still take it past its limit.
-  if (reply && reply->isReadable() && !take(id, *it->second, reply->readAll())) return;
+  if (reply && reply->isReadable() && !takeArrived(id, *it->second, *reply)) return;
   std::unique_ptr<Pending> p = std::move(it->second);
   pending_.erase(it);
   if (!reply) return;
@@ -123,7 +161,9 @@ void QtHttp::finished(HttpId id) {
   HttpResponse resp;
   QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   QNetworkReply::NetworkError err = reply->error();
-  if (!status.isValid() || isNetworkFailure(err)) {
+  if (undecodable(*reply)) {
+    resp = failure("undecodable reply");
+  } else if (!status.isValid() || isNetworkFailure(err)) {
     resp.isError = true;
     resp.errorText = err == QNetworkReply::OperationCanceledError ? "timed out" : reply->errorString().toStdString();
   } else {
@@ -156,7 +196,7 @@ std::unique_ptr<QtHttp::Pending> QtHttp::drop(HttpId id) {
   std::unique_ptr<Pending> p = std::move(it->second);
   pending_.erase(it);
   if (p->reply) {
-    p->reply->disconnect();
+    unhook(*p);
     p->reply->abort();
     p->reply->deleteLater();
   }
@@ -165,6 +205,13 @@ std::unique_ptr<QtHttp::Pending> QtHttp::drop(HttpId id) {
     p->file->remove();
   }
   return p;
+}
+
+void QtHttp::unhook(Pending& p) {
+  // Only our own handlers: the reply's other connections are how abort()
+  // reaches Qt's network thread, which otherwise keeps reading the body.
+  for (auto& c : p.hooks) QObject::disconnect(c);
+  p.hooks.clear();
 }
 
 void QtHttp::fail(HttpId id, const std::string& why) {

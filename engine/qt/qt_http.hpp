@@ -4,12 +4,14 @@
 // through the runtime's queue, on the event thread, never from inside request().
 #pragma once
 
+#include <QMetaObject>
 #include <QPointer>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/services/services.hpp"
 
@@ -44,9 +46,12 @@ class QtHttp : public Http {
     std::string body;  // the body so far (not for downloads)
     std::int64_t received = 0, maxBytes = 0;
     std::function<void(const HttpResponse&)> done;
+    std::vector<QMetaObject::Connection> hooks;  // our handlers on the reply
   };
   // Takes in what has arrived; false (and the request ended) past the limit.
   bool take(HttpId id, Pending& p, const QByteArray& chunk);
+  bool takeArrived(HttpId id, Pending& p, QNetworkReply& reply);
+  void unhook(Pending& p);
   void finished(HttpId id);
   // Ends a request on the wire: no completion, no file.
   std::unique_ptr<Pending> drop(HttpId id);

@@ -204,11 +204,6 @@ TEST(QtLogin, AHostileServerNeitherCrashesTheAppNorBlocksTheNextLogin) {
                {"huge", "An unexpected error occured. Please try again."},
                {"deep", "The username or password is incorrect. Please try again."}};
   for (auto& c : cases) {
-#if defined(__SANITIZE_ADDRESS__)
-    // Under the sanitizer the deep reply ends as the general failure, not as an
-    // undecodable user record; still to be explained, so it is left to the normal build.
-    if (c.mode == "deep") continue;
-#endif
     mode = c.mode;
     webService::initiateLogin("provider1", "Loader&Crane 9");
     EXPECT_EQ(d.waitForBox(), c.message) << c.mode;

@@ -82,6 +82,22 @@ class LoopbackServer {
         return !released_ && sent < 100 && sink.write("[", 1);
       });
     });
+    svr_->Get("/bomb", [](const httplib::Request&, httplib::Response& res) {
+      // 32 MB packed into some 32 KB and sent at once: Qt unpacks all that
+      // arrives to count it, before a byte of it is read.
+      static const QByteArray packed = qCompress(QByteArray(32 << 20, ' ')).mid(4);  // without the length prefix
+      res.set_header("Content-Encoding", "deflate");
+      res.set_content(packed.constData(), static_cast<size_t>(packed.size()), "application/octet-stream");
+    });
+    svr_->Get("/garbled", [this](const httplib::Request&, httplib::Response& res) {
+      // Claims to be packed but is not: nothing of it can be unpacked.
+      res.set_header("Content-Encoding", "gzip");
+      res.set_chunked_content_provider("application/octet-stream", [this](size_t, httplib::DataSink& sink) {
+        static const std::string chunk(16 * 1024, '\x07');  // an invalid block, however read
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return !released_ && sink.write(chunk.data(), chunk.size());
+      });
+    });
     svr_->Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
     svr_->Get("/to", [](const httplib::Request& req, httplib::Response& res) {
       res.set_redirect(req.get_param_value("url"));
@@ -380,17 +396,12 @@ TEST(QtHttp, AnUntrustedCertificateFailsTheRequest) {
 }
 
 TEST(QtHttp, ASizeLimitEndsAnOversizedReplyAsItArrivesAndWritesNothingPastIt) {
-#if defined(__SANITIZE_ADDRESS__)
-  // Unpacked this slowly, the packed oversized bodies end only by the total
-  // deadline the app sets, past this test's waits; the normal build checks them.
-  GTEST_SKIP() << "too slow under the sanitizer";
-#endif
   LoopbackServer server;
   HttpRig rig;
   QTemporaryDir dir;
   long before = peakMemoryMb();
   const std::int64_t limit = 4 << 20;
-  for (const char* path : {"/huge", "/announced", "/endless"}) {
+  for (const char* path : {"/huge", "/announced", "/endless", "/bomb"}) {
     for (bool download : {false, true}) {
       auto req = get(server.url(path));
       req.maxBytes = limit;
@@ -431,29 +442,43 @@ TEST(QtHttp, ASizeLimitEndsAnOversizedReplyAsItArrivesAndWritesNothingPastIt) {
   EXPECT_EQ(rig.http.openCount(), 0u);
 }
 
-TEST(QtHttp, ADeadlineEndsATrickleThatTheIdleLimitNeverCatches) {
+TEST(QtHttp, AnEndlessBodyEndsByItsDeadlineOrAsSoonAsItCannotBeUnpacked) {
   LoopbackServer server;
   HttpRig rig;
   QTemporaryDir dir;
-  for (bool download : {false, true}) {
-    auto req = get(server.url("/trickle"));
-    req.timeoutMs = 400;  // a byte comes every 100 ms, so never idle this long
-    req.deadlineMs = 1000;
-    std::string target = dir.filePath("trickle.part").toStdString();
-    if (download) req.downloadTo = target;
-    QElapsedTimer t;
-    t.start();
-    auto r = rig.get(req, 8000);
-    ASSERT_TRUE(r);
-    EXPECT_TRUE(r->isError);
-    EXPECT_EQ(r->errorText, "timed out");
-    EXPECT_GE(t.elapsed(), 900);
-    EXPECT_LT(t.elapsed(), 4000);
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(target)));
+  struct Case {
+    const char* path;
+    int idleMs, deadlineMs;  // 0: the defaults, far past this test's waits
+    const char* error;
+    qint64 atLeastMs, belowMs;
+  } cases[] = {
+      // A byte comes every 100 ms, so it is never idle for 400 ms.
+      {"/trickle", 400, 1000, "timed out", 900, 4000},
+      // Only giving up on it ends a body that never ends this soon.
+      {"/garbled", 0, 0, "undecodable reply", 0, 3000},
+  };
+  for (const auto& c : cases) {
+    for (bool download : {false, true}) {
+      auto req = get(server.url(c.path));
+      if (c.idleMs) req.timeoutMs = c.idleMs;
+      if (c.deadlineMs) req.deadlineMs = c.deadlineMs;
+      std::string target = dir.filePath("endless.part").toStdString();
+      if (download) req.downloadTo = target;
+      QElapsedTimer t;
+      t.start();
+      auto r = rig.get(req, 8000);
+      ASSERT_TRUE(r) << c.path;
+      EXPECT_TRUE(r->isError);
+      EXPECT_EQ(r->errorText, c.error);
+      EXPECT_GE(t.elapsed(), c.atLeastMs) << c.path;
+      EXPECT_LT(t.elapsed(), c.belowMs) << c.path;
+      EXPECT_FALSE(QFile::exists(QString::fromStdString(target))) << c.path;
+    }
   }
   auto next = rig.get(get(server.url("/answer")));
   ASSERT_TRUE(next);
   EXPECT_EQ(next->body, "hello");
+  EXPECT_EQ(rig.http.openCount(), 0u);
 }
 
 TEST(QtHttp, CertificatesAreCheckedForNameAndDateAndRedirectsStaySafe) {
