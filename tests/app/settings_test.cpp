@@ -35,6 +35,19 @@ TEST(Settings, RequestLimitsFromTheFileTakeOnlyPositiveNumbers) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(Settings, ContactTextsFromTheFileTakeOnlyTexts) {
+  std::string dir = eng::headless::makeTempDir("oskra-settings");
+  std::string file = dir + "/settings.json";
+  std::ofstream(file) << R"({"email":"office@oskra.example","phoneDialled":"0121-496-0999","fax":5,)"
+                         R"("linkedinPage":null})";
+  app::Settings s = app::Settings::load(file);
+  EXPECT_EQ(s.email, "office@oskra.example");
+  EXPECT_EQ(s.phoneDialled, "0121-496-0999");
+  EXPECT_EQ(s.fax, app::Settings{}.fax);
+  EXPECT_EQ(s.linkedinPage, app::Settings{}.linkedinPage);
+  std::filesystem::remove_all(dir);
+}
+
 TEST(Settings, AStartWithAPlainHttpAddressSaysSo) {
   testing_app::Booted quiet;
   EXPECT_TRUE(std::none_of(quiet->console().begin(), quiet->console().end(),

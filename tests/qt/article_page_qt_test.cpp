@@ -181,4 +181,27 @@ TEST(QtArticlePage, PicturesOnThreeScreenShapes) {
   }
 }
 
+// The about page: the shipped page drawn in a real view at three shapes
+// (pictures in the temporary folder), loaded afresh on every visit.
+TEST(QtAboutPage, TheShippedPageShowsItsTextAndEachVisitStartsAtTheTop) {
+  for (auto [w, h] : {std::pair{320, 480}, {360, 640}, {1080, 2340}}) {
+    Desktop d(w, h);
+    app::gotoScene(app::scene::kAboutOskra);
+    app::gotoScene(app::scene::kAboutOskraPage);
+    ASSERT_TRUE(d.until([&] { return d.native() && d.eval("document.readyState") == "complete"; }));
+    QImage page = d.picture();
+    QString size = QString("%1x%2").arg(w).arg(h);
+    EXPECT_TRUE(page.save(QDir::tempPath() + "/oskra-about-" + size + ".png"));
+    EXPECT_GT(qt_testing::darkPixels(page, QRect(0, h / 4, w, h / 2)), 20) << size.toStdString();
+    if (w != 320) continue;
+    d.eval("window.scrollTo(0, 300); 'ok'");
+    EXPECT_NE(d.eval("String(window.scrollY)"), "0");
+    app::gotoScene(app::scene::kAboutOskra);
+    d.st.backend->frames(2);
+    app::gotoScene(app::scene::kAboutOskraPage);
+    ASSERT_TRUE(d.until([&] { return d.native() && d.eval("document.readyState") == "complete"; }));
+    EXPECT_EQ(d.eval("String(window.scrollY)"), "0");
+  }
+}
+
 }  // namespace

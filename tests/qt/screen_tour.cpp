@@ -127,15 +127,6 @@ void Visit::waitForImages(const std::string& path, size_t n) {
   st_.backend->advance(500);  // a loading cover fades out
 }
 
-void Visit::waitRealTime(int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < ms) {
-    st_.backend->frames(1);
-    QThread::msleep(5);
-  }
-}
-
 void walk(const Shape& shape, const std::function<void(const Stop&, qt_testing::QtStage&, Visit&)>& look) {
   // The lists come from the stand-in server's sample content.
   standin::Server server{{.fixturesDir = STANDIN_FIXTURES, .checkConstant = app::Settings{}.checkConstant}};
@@ -392,7 +383,7 @@ const std::vector<Stop>& screenTour() {
         page("oskratv", "oskratvScene"),
         page("preop-videos", "oskraPreOperationalChecksScene"),
         page("about", "aboutOSKRAScene"),
-        page("about-page", "aboutOSKRADepthScene", {}, {}, [](Visit& v) { v.waitRealTime(500); }),
+        page("about-page", "aboutOSKRADepthScene"),
         page("social-media", "socialMediaScene"),
         page("faqs", "faqsScene"),
         // Screens the article and FAQ pages' links reach.

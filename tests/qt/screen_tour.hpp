@@ -43,8 +43,6 @@ class Visit {
   // Frames in real time (replies come over loopback) until the stage shows
   // at least n images of path, or two seconds pass.
   void waitForImages(const std::string& path, size_t n);
-  // Frames in real time for ms, so that a web view can load its page.
-  void waitRealTime(int ms);
   eng::ObjectPtr view() const;
 
  private:
