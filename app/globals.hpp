@@ -54,7 +54,8 @@ struct Globals {
   bool webViewInvisible = false;
   // Set by the member list: the member details page shows services only when false.
   bool isLookingAffiliates = false;
-  bool cameFromTV = false, cameFromInternalLink = false, cameFromVideo = false;
+  // Where the video sub-list on screen was opened from.
+  bool cameFromTV = false, cameFromInternalLink = false;
   // Where the contract-lift and site-visit questionnaires last ended (1 to 6).
   std::optional<int> lastContractQuestion, lastLiftQuestion;
 

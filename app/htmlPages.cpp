@@ -122,4 +122,15 @@ std::string faqsDocument(const std::string& content, const std::string& font) {
   return kHead + bodyStyle(font) + kBlock + "<div style=\"margin: 1rem 2.5rem;\">" + content + "</div></div>\n" + kEnd;
 }
 
+std::string youtubeVideoDocument(const std::string& videoUrl) {
+  return "<!DOCTYPE html>\n"
+         "<html style=\"width:100%\"><head><meta charset=\"UTF-8\"></head>\n"
+         "<body style=\"width:100%; margin:0; padding:0; height:100%; overflow:hidden;\">\n"
+         "<div style=\"position:absolute; left: 0; right: 0; bottom: 0; top: 0px;\">"
+         "<iframe id=\"ytplayer\" type=\"text/html\" width=\"66.66%\" height=\"100%\" src=\"" +
+         htmlEscape(videoUrl + "?rel=0") +
+         "\" frameborder=\"0\" allowfullscreen></iframe></div>\n"
+         "</body></html>\n";
+}
+
 }  // namespace app

@@ -44,6 +44,10 @@ std::string numberedArticleDocument(const std::string& title, const std::string&
 // "faqs.html".
 std::string faqsDocument(const std::string& content, const std::string& font);
 
+// "youtubevideo.html": the video service's player for the address, in a
+// frame two thirds of the view wide (the part that lies on screen). No script.
+std::string youtubeVideoDocument(const std::string& videoUrl);
+
 // Every occurrence of what, replaced; an empty what changes nothing.
 std::string replaceAll(std::string text, const std::string& what, const std::string& with);
 

@@ -1,32 +1,19 @@
-#include "sectionStub.hpp"
+// The pre-operational checks videos, a sub-list of the TV list.
 #include "sceneNames.hpp"
+#include "videoLists.hpp"
 
 namespace app {
 namespace {
-struct PreOpVideosScene : SectionStub {
+
+struct PreOpVideosScene : VideoSubList {
   PreOpVideosScene()
-      : SectionStub({.title = "Pre-Operational Checks", .left = LeftButton::Back, .settings = true, .back = [] {
-                       auto& g = G();
-                       if (g.cameFromTV) {
-                         g.cameFromTV = g.cameFromInternalLink = g.cameFromVideo = false;
-                         gotoScene(scene::kOskratv);
-                       } else if (g.cameFromInternalLink) {
-                         g.cameFromTV = g.cameFromInternalLink = g.cameFromVideo = false;
-                         gotoScene(scene::kCourseArticle);
-                       } else {
-                         gotoScene(scene::kOskratv);
-                       }
-                     }}) {}
-  void create(const eng::SceneEvent& e) override {
-    SectionStub::create(e);
-    changePage("oskratv");
-    auto prev = eng::rt().scenes().previousName();
-    auto& g = G();
-    if (prev == scene::kCourseArticle) g.cameFromInternalLink = true;
-    else if (prev == scene::kCourseVideo) g.cameFromVideo = true;
-    else if (prev == scene::kOskratv) g.cameFromTV = true;
-  }
+      : VideoSubList("Pre-Operational Checks",
+                     {{"IMG/OSKRATVScene/tv-preop-checks.jpg", "Pre-Operational Checks Hook", "TVPOCH"},
+                      {"IMG/OSKRATVScene/tv-preop-checks-blue.jpg", "Pre-Operational Checks Builders' Merchants",
+                       "TVPOCBM"},
+                      {"IMG/OSKRATVScene/tv-preop-checks-grey.jpg", "Pre-Operational Checks Utilities", "TVPOCU"}}) {}
 };
 ENG_REGISTER_SCENE(scene::kPreopVideos, PreOpVideosScene);
+
 }  // namespace
 }  // namespace app

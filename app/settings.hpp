@@ -16,10 +16,13 @@ struct Settings {
   std::string videoHost = "https://video.example";          // embedded video pages
   std::string videoDomain = "video.example";                 // its domain, without a host prefix
   std::string videoEmbedPrefix = "https://video.example/embed/";  // an embed address up to the identifier
-  // Identifiers of the videos the link codes play, by code.
+  // Identifiers of the videos: by link code for those a link code plays, by
+  // a name of their own for those only the video lists play.
   std::map<std::string, std::string> videoIds = {
       {"TVSULL", "sull0000001"}, {"TVSURC", "surc0000002"}, {"TVPOCH", "poch0000003"}, {"TVPOCBM", "pocbm000004"},
-      {"TVPOCU", "pocu0000005"}, {"TVWCAT", "wcat0000006"}, {"TVGUID", "guid0000007"}, {"TVOOYC", "ooyc0000008"}};
+      {"TVPOCU", "pocu0000005"}, {"TVWCAT", "wcat0000006"}, {"TVGUID", "guid0000007"}, {"TVOOYC", "ooyc0000008"},
+      {"legislation", "legis000009"}, {"swingUpStabiliser", "swing000010"}, {"safeTravelHook", "sthook00011"},
+      {"safeTravelBuildersMerchants", "stbm0000012"}, {"safeTravelUtilities", "stutil00013"}};
   std::string postcodeBase = "https://postcodes.example";   // postcode-validation service
   std::string checkConstant = "4731902856";                 // ten digits the server expects
 

@@ -7,8 +7,10 @@
 
 #include "app.hpp"
 #include "bottomBar.hpp"
+#include "engine/core/controls.hpp"
 #include "engine/headless/headless.hpp"
 #include "globals.hpp"
+#include "sceneChange.hpp"
 
 namespace testing_app {
 
@@ -39,6 +41,22 @@ inline std::shared_ptr<pindleLib::TouchAreaButton> barButton(const std::string& 
   return nullptr;
 }
 
+// Taps the text, first scrolling its list so that it stands midway between
+// the list's top and the bar.
+inline bool tapInList(eng::headless::Headless& h, const std::string& text) {
+  auto t = h.findText(text);
+  if (!t) return false;
+  for (eng::Group* p = t->parent(); p; p = p->parent())
+    if (p->kind() == eng::Kind::ScrollView) {
+      auto* sv = static_cast<eng::ScrollView*>(p);
+      double top = sv->contentBounds().yMin, bottom = app::bottomBarTop();
+      sv->setContentY(sv->contentY() + (top + bottom) / 2 - t->contentBounds().centerY());
+      h.frame();
+      break;
+    }
+  return h.tapObject(t);
+}
+
 struct Booted {
   explicit Booted(eng::DeviceInfo dev = simulatorDevice(), bool start = true) {
     eng::headless::HeadlessOptions o;
@@ -57,6 +75,24 @@ struct Booted {
   eng::headless::Headless& operator*() { return *h; }
   eng::headless::Headless* operator->() { return h.get(); }
   std::string scene() { return h->runtime().scenes().currentName(); }
+  // Shows the scene and runs a frame.
+  void go(const std::string& name) {
+    app::gotoScene(name);
+    h->frame();
+  }
+  // A release of the screen's back (or home) button, as the Android back key gives.
+  void pressBack() {
+    auto button = pindleLib::back();
+    ASSERT_TRUE(button);
+    button->touchEnded(*button, false);
+    h->frame();
+  }
+  // The title in the screen's header, or none.
+  std::shared_ptr<eng::Text> headerTitle() {
+    for (auto& t : h->findTexts(""))
+      if (t->parent() && t->parent()->debugName == "header") return t;
+    return nullptr;
+  }
   app::Globals& g() { return a->globals(); }
 
   std::unique_ptr<eng::headless::Headless> h;

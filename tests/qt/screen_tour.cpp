@@ -398,8 +398,13 @@ const std::vector<Stop>& screenTour() {
              [](Visit& v) { v.tapNamed("answer3"); }),
         page("quiz-result", "OSKRAQuizResultScene", {},
              [](Visit& v) { v.set({{"correctAnswers", 23}, {"totalAnswers", 25}}); }),
-        page("video-player", "CoursesPages.embedYoutubeVideo", {},
-             [](Visit&) { app::G().youtubeVideoTitle = "The Safe Use of Lorry Loaders"; }),
+        page("video-player", "CoursesPages.embedYoutubeVideo", {}, [](Visit&) {
+          app::G().youtubeVideoURL = "https://video.example/embed/sull0000001";
+          app::G().youtubeVideoTitle = "The Safe Use of Lorry Loaders";
+        }),
+        page("video-player-long-title", "CoursesPages.embedYoutubeVideo", {}, [](Visit&) {
+          app::G().youtubeVideoTitle = "Pre-Operational Checks Builders' Merchants";
+        }),
         page("course-operator", "CoursesPages.subMenuTrainingOperatorPage", {},
              [](Visit& v) { v.set({{"trainingFirstTitle", "Operator"}}); }),
         page("course-slinger", "CoursesPages.subMenuTrainingSlingerPage", {},
