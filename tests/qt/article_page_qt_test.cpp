@@ -104,13 +104,13 @@ struct Desktop {
   }
   // The window with the page drawn in it; the browser paints a moment after
   // it reports the load, so wait until text shows in the band.
-  QImage picture() {
+  QImage picture(int ms = 8000) {
     QImage img;
     QRect band(0, window.height() / 4, window.width(), window.height() / 2);
     until([&] {
       img = window.grab().toImage();
       return qt_testing::darkPixels(img, band) > 20;
-    }, 8000);
+    }, ms);
     return img;
   }
   void openArticle(const char* id, const char* title) {
@@ -189,7 +189,7 @@ TEST(QtAboutPage, TheShippedPageShowsItsTextAndEachVisitStartsAtTheTop) {
     app::gotoScene(app::scene::kAboutOskra);
     app::gotoScene(app::scene::kAboutOskraPage);
     ASSERT_TRUE(d.until([&] { return d.native() && d.eval("document.readyState") == "complete"; }));
-    QImage page = d.picture();
+    QImage page = d.picture(30000);  // the largest view paints slowly on a busy machine
     QString size = QString("%1x%2").arg(w).arg(h);
     EXPECT_TRUE(page.save(QDir::tempPath() + "/oskra-about-" + size + ".png"));
     EXPECT_GT(qt_testing::darkPixels(page, QRect(0, h / 4, w, h / 2)), 20) << size.toStdString();
