@@ -43,12 +43,16 @@ void copyMetricsFromScreen() {
   g.bottomSide = r.safe.maxY;
 }
 
+// How many pictures of the stage key a has saved.
+struct ScreenshotState {
+  int count = 0;
+};
+
 bool keyIsPressed(const KeyEvent& ev) {
   if (ev.keyName == "a" && ev.phase == KeyPhase::Down) {
-    auto& g = G();
-    ++g.screenshotCount;
+    int n = ++moduleState<ScreenshotState>().count;
     auto& s = rt().services();
-    std::string name = "screen" + std::to_string(g.screenshotCount) + ".png";
+    std::string name = "screen" + std::to_string(n) + ".png";
     if (s.system && s.files) s.system->saveStagePicture(s.files->path(name, "documents"));
   }
   return false;

@@ -39,6 +39,7 @@ constexpr double kXOffset = 0;
 struct BarState {
   GroupPtr group;
   std::vector<std::weak_ptr<TouchAreaButton>> buttons;
+  std::string currentPageId = "home";
 };
 BarState& barState() { return moduleState<BarState>(); }
 
@@ -51,7 +52,7 @@ std::vector<pindleLib::TouchAreaButtonPtr> liveButtons() {
 
 // The current page's button lit, the others dimmed.
 void recolour() {
-  for (auto& b : liveButtons()) b->image()->setFillColor(b->id == G().currentPageId ? 1 : 0.7);
+  for (auto& b : liveButtons()) b->image()->setFillColor(b->id == currentPageId() ? 1 : 0.7);
 }
 
 void showPage(int page) {
@@ -155,9 +156,10 @@ GroupPtr createBottomBar() {
 
 double bottomBarTop() { return G().bottomSide - kBarHeight; }
 
+std::string& currentPageId() { return barState().currentPageId; }
+
 void changePage(const std::string& id) {
-  auto& g = G();
-  g.currentPageId = id;
+  currentPageId() = id;
   recolour();
   for (auto& b : liveButtons()) {
     if (b->id != id) continue;

@@ -12,6 +12,8 @@ namespace app {
 eng::GroupPtr createBottomBar();
 // Makes id the current page; flips to the page of the button with that id.
 void changePage(const std::string& id);
+// The id changePage set last ("home" at start), whose button is lit.
+std::string& currentPageId();
 // The bar's buttons, in table order (empty before the first build).
 std::vector<pindleLib::TouchAreaButtonPtr> bottomBarButtons();
 // The bar's group (null before the first build).

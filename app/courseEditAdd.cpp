@@ -422,7 +422,7 @@ class CourseEditAdd : public Screen {
     if (!picker_) return;
     auto wheel = picker_;
     picker_.reset();
-    if (G().picker == wheel) G().picker.reset();
+    if (openedWheel() == wheel) openedWheel().reset();
     if (auto bg = wheel->bg.lock(); bg && !bg->removed()) bg->removeSelf();
     if (!wheel->removed()) wheel->removeSelf();
     pickerClosed();

@@ -20,7 +20,6 @@ namespace app {
 using Json = nlohmann::json;
 struct SaveStore;        // the saved-data table (pindleLib_store.cpp)
 struct WebServiceState;  // the server client's request slot (webService.cpp)
-class OverlayWheel;
 
 // One page of the article and FAQ pages' stack of local HTML pages.
 struct PageEntry {
@@ -59,14 +58,9 @@ struct Globals {
   // Where the contract-lift and site-visit questionnaires last ended (1 to 6).
   std::optional<int> lastContractQuestion, lastLiftQuestion;
 
-  // Module state of the start-up module.
-  std::string currentPageId = "home";
-  int screenshotCount = 0;
   // Module state of the saved-data store and of the server client.
   std::shared_ptr<SaveStore> saveStore;
   std::shared_ptr<WebServiceState> webService;
-  // The picker wheel that is open (or one already removed); at most one.
-  std::shared_ptr<OverlayWheel> picker;
 
   // The state other modules keep for the running app (see moduleState).
   std::map<std::type_index, std::shared_ptr<void>> modules;

@@ -37,12 +37,16 @@ std::string twoDigits(int n) {
 
 bool shown(const ObjectPtr& o) { return o && !o->removed(); }
 
-// Closes the wheel in picker, if one is open, and makes picker absent.
+struct PickerState {
+  OverlayWheelPtr open;
+};
+
+// Closes the wheel opened last, if it is still open, and forgets it.
 void closeOpenWheel() {
-  auto& g = G();
-  if (!g.picker) return;
-  auto wheel = g.picker;
-  g.picker.reset();
+  auto& open = openedWheel();
+  if (!open) return;
+  auto wheel = open;
+  open.reset();
   if (auto bg = wheel->bg.lock(); shown(bg)) bg->removeSelf();
   if (shown(wheel)) wheel->removeSelf();
 }
@@ -167,7 +171,7 @@ OverlayWheelPtr open(std::vector<PickerColumn> columns, Mode mode, const std::sh
   Copier c{wheel, label, set, mode, std::move(onChange), std::make_shared<int>(0)};
   *c.id = rt().addEnterFrame(c);
 
-  G().picker = wheel;
+  openedWheel() = wheel;
   wheel->bg = bg;
   if (mode == Mode::OneColumn && label) {
     const auto& labels = wheel->columns()[0].labels;
@@ -182,6 +186,8 @@ OverlayWheelPtr open(std::vector<PickerColumn> columns, Mode mode, const std::sh
 }
 
 }  // namespace
+
+OverlayWheelPtr& openedWheel() { return moduleState<PickerState>().open; }
 
 OverlayWheelPtr createPickerWheel(const std::vector<std::string>& labels, const PickerLabelPtr& label,
                                   std::function<void()> onChange) {

@@ -35,6 +35,10 @@ class OverlayWheel : public eng::PickerWheel {
 };
 using OverlayWheelPtr = std::shared_ptr<OverlayWheel>;
 
+// The wheel opened last (it may have closed since); at most one is open.
+// Opening another closes it first.
+OverlayWheelPtr& openedWheel();
+
 // The label a wheel fills: a text that also keeps what the wheel chose.
 class PickerLabel : public eng::Text {
  public:

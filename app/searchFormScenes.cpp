@@ -240,7 +240,7 @@ class SearchForm : public Screen {
   void closePicker() {
     if (!picker_) return;
     auto wheel = picker_;
-    if (G().picker == wheel) G().picker.reset();
+    if (openedWheel() == wheel) openedWheel().reset();
     if (auto bg = wheel->bg.lock(); bg && !bg->removed()) bg->removeSelf();
     if (!wheel->removed()) wheel->removeSelf();
     pickerClosed();

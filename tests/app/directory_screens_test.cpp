@@ -105,7 +105,7 @@ TEST(DirectoryScreens, MemberListRequestBandRowsAndCategories) {
   Dir d;
   d.go(scene::kTPDirectoryList);
   EXPECT_EQ(d.lastQuery(), "type=complist&ctype=tp&limit=10000");
-  EXPECT_EQ(d.b.g().currentPageId, "training");
+  EXPECT_EQ(app::currentPageId(), "training");
 }
 
 TEST(DirectoryScreens, FitScaleAndRowPlaces) {
@@ -199,7 +199,7 @@ TEST(DirectoryScreens, InfoButtonsOpenDetailsWithTheIdAsSent) {
   d.b->frame();
   EXPECT_EQ(d.b.scene(), scene::kTPDetails);
   EXPECT_EQ(d.scenes().getVariable("TPDetails"), Json(7));
-  EXPECT_EQ(d.b.g().currentPageId, "training");
+  EXPECT_EQ(app::currentPageId(), "training");
 }
 
 TEST(DirectoryScreens, BackRules) {
@@ -214,7 +214,7 @@ TEST(DirectoryScreens, BackRules) {
   d.scenes().setVariable("MemberDirectory", "mop");
   d.go(scene::kMemberDirectoryList);
   EXPECT_EQ(back(), scene::kNewsArticle);
-  EXPECT_EQ(d.b.g().currentPageId, "info");
+  EXPECT_EQ(app::currentPageId(), "info");
   // The menu clears it: from then on the list goes back to the menu, and the menu to the hub.
   d.go(scene::kMemberDirectory);
   EXPECT_FALSE(d.b.g().sceneToSave2);
@@ -227,9 +227,9 @@ TEST(DirectoryScreens, BackRules) {
   // Training providers: from an article back to it with no page marked; after a details page to training.
   d.go(scene::kNewsArticle);
   d.go(scene::kTPDirectoryList);
-  d.b.g().currentPageId = "news";
+  app::currentPageId() = "news";
   EXPECT_EQ(back(), scene::kNewsArticle);
-  EXPECT_EQ(d.b.g().currentPageId, "news");
+  EXPECT_EQ(app::currentPageId(), "news");
   d.go(scene::kTPDetails);
   d.go(scene::kTPDirectoryList);
   EXPECT_EQ(back(), scene::kTraining);
@@ -427,9 +427,9 @@ TEST(DirectoryScreens, TrainingProviderFormNamesAndPickers) {
   // The region picker opens on its empty row and hides the postcode field until it closes.
   auto postcode = f.field(1);
   f.openPicker(0);
-  ASSERT_TRUE(d.b.g().picker);
-  EXPECT_EQ(d.b.g().picker->values()[0].index, 1);
-  d.b.g().picker->selectRow(11);
+  ASSERT_TRUE(app::openedWheel());
+  EXPECT_EQ(app::openedWheel()->values()[0].index, 1);
+  app::openedWheel()->selectRow(11);
   d.b->frame();
   EXPECT_FALSE(postcode->isVisible);
   EXPECT_TRUE(d.b->findText("Ireland"));
@@ -492,7 +492,7 @@ TEST(DirectoryScreens, TickDragScrollsAndPickerClosesWhenTheCompanyFieldTakesThe
   EXPECT_FALSE(postcode->isVisible) << "first category: hidden while the region picker is open";
   d.b->type(f.field(0), "A");
   d.b->frame();
-  EXPECT_FALSE(d.b.g().picker && !d.b.g().picker->removed()) << "the company field closed the picker";
+  EXPECT_FALSE(app::openedWheel() && !app::openedWheel()->removed()) << "the company field closed the picker";
   EXPECT_EQ(sv->contentY(), 0) << "and scrolled the form to its top";
   EXPECT_TRUE(postcode->isVisible) << "shown again inside the band";
 }

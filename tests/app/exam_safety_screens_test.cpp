@@ -46,7 +46,7 @@ struct Safety {
     if (reinstallation) {
       ASSERT_TRUE(b->tapText("No"));
       b->frame();
-      b.g().picker->selectRow(1);
+      app::openedWheel()->selectRow(1);
       b->frame();
       ASSERT_TRUE(b->tapText("Safety Systems Check"));
       b->frame();
@@ -116,7 +116,7 @@ TEST(ExamSafetyScreens, ReinstallationOf1994) {
   app::changePage("home");
   s.nextAtTheEnd();
   ASSERT_EQ(s.b.scene(), kResult);
-  EXPECT_EQ(s.b.g().currentPageId, "home") << "forward moves mark nothing";
+  EXPECT_EQ(app::currentPageId(), "home") << "forward moves mark nothing";
   EXPECT_TRUE(s.shows(app::safetySystemsCheckHelper::getReinstallationHint()));
   EXPECT_FALSE(s.shows(app::safetySystemsCheckHelper::getRequirementsHint()));
   EXPECT_FALSE(s.shows("This lorry loader is unlikely to conform to the Machinery Directive, and pre-dates EN 12999"));
@@ -251,7 +251,7 @@ TEST(ExamSafetyScreens, RestartBackAndTheBar) {
     ASSERT_TRUE(s.b->tapImage("IMG/ToolsScene/back.png"));
     s.b->frame();
     EXPECT_EQ(s.b.scene(), "toolsInfoScene");
-    EXPECT_EQ(s.b.g().currentPageId, "tools");
+    EXPECT_EQ(app::currentPageId(), "tools");
   }
   // The form's answers outlive leaving the tool by the bar; the form starts empty.
   app::gotoScene(kForm);

@@ -82,8 +82,8 @@ struct Exam {
   }
   // Turns the open wheel to a row and lets a frame copy it.
   void turnWheel(int row) {
-    ASSERT_TRUE(b.g().picker && !b.g().picker->removed());
-    b.g().picker->selectRow(row);
+    ASSERT_TRUE(app::openedWheel() && !app::openedWheel()->removed());
+    app::openedWheel()->selectRow(row);
     b->frame();
   }
   void tapSelector() {
@@ -92,7 +92,7 @@ struct Exam {
     b->tapObject(box);
     b->frame();
   }
-  bool wheelOpen() { return b.g().picker && !b.g().picker->removed(); }
+  bool wheelOpen() { return app::openedWheel() && !app::openedWheel()->removed(); }
 };
 
 using Strings = std::vector<std::string>;
@@ -134,7 +134,7 @@ TEST(ExamTestLoad, NextRefusesNonNumbersAndStoresTheThreeKeys) {
   e.type(0, "1000");
   e.tap("Next");
   EXPECT_EQ(e.b.scene(), kTestLoad2);
-  EXPECT_EQ(e.b.g().currentPageId, "tools");
+  EXPECT_EQ(app::currentPageId(), "tools");
   EXPECT_EQ(e.var("ratedCapacity"), 1000.0);
   EXPECT_EQ(e.var("testLoadB"), 1000 * 1.1);
   EXPECT_EQ(e.var("testLoadC"), 1250.0);
@@ -181,7 +181,7 @@ TEST(ExamTestLoad, BackRestartAndTheBarTreatTheKeysDifferently) {
   app::changePage("home");
   e.tap("Restart");
   EXPECT_EQ(e.b.scene(), kTestLoad1);
-  EXPECT_EQ(e.b.g().currentPageId, "home");
+  EXPECT_EQ(app::currentPageId(), "home");
   EXPECT_EQ(e.fieldTexts(), Strings{""});
   EXPECT_EQ(e.texts(" kg"), Strings{});
   for (const char* k : {"ratedCapacity", "testLoadB", "testLoadC"}) EXPECT_FALSE(e.has(k)) << k;
@@ -191,7 +191,7 @@ TEST(ExamTestLoad, BackRestartAndTheBarTreatTheKeysDifferently) {
   e.back();
   e.back();
   EXPECT_EQ(e.b.scene(), "toolsInfoScene");
-  EXPECT_EQ(e.b.g().currentPageId, "tools");
+  EXPECT_EQ(app::currentPageId(), "tools");
   for (const char* k : {"ratedCapacity", "testLoadB", "testLoadC"}) EXPECT_FALSE(e.has(k)) << k;
 }
 
@@ -404,7 +404,7 @@ TEST(ExamPreop, FieldsKeepNothingBetweenVisits) {
   e.fill({"x", "y", "z"});
   e.back();
   EXPECT_EQ(e.b.scene(), "toolsInfoScene");
-  EXPECT_EQ(e.b.g().currentPageId, "tools");
+  EXPECT_EQ(app::currentPageId(), "tools");
   e.open(kPreop);
   EXPECT_EQ(e.fieldTexts(), (Strings{"", "", ""}));
 }

@@ -105,7 +105,7 @@ struct Tool : testing_app::Booted {
       EXPECT_FALSE(hasNonNumber(s)) << s;
     }, false);
   }
-  std::string page() { return g().currentPageId; }
+  std::string page() { return app::currentPageId(); }
   size_t seenAlerts = 0;
 };
 

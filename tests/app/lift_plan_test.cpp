@@ -78,7 +78,7 @@ TEST(LiftPlan, OutcomesPicturesAndResume) {
     EXPECT_EQ(t.var(r.resultKey), 2);
     std::string two = resultPicture(t);
     EXPECT_NE(two.find("Result2"), std::string::npos) << two;
-    t.g().currentPageId = "home";
+    app::currentPageId() = "home";
     t.back();
     EXPECT_EQ(t.page(), "tools");
     EXPECT_EQ(shownQuestion(t, r), 6);  // resumes at the deciding question
@@ -91,7 +91,7 @@ TEST(LiftPlan, OutcomesPicturesAndResume) {
     EXPECT_EQ(shownQuestion(t, r), 1);  // from the start page: question 1
     t.press("Yes");
     t.press("Yes");
-    t.g().currentPageId = "home";
+    app::currentPageId() = "home";
     t.press(r.second(3));  // ends at question 3
     ASSERT_EQ(t.scene(), r.result);
     EXPECT_EQ(t.page(), "home");  // the move to the result marks nothing

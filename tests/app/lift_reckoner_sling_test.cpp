@@ -157,7 +157,7 @@ TEST(LiftTools, FirstPagesGoBackToTheToolInformationPage) {
   for (const char* first : {"ToolsPages.LiftPlan.liftFirstChoice", "ToolsPages.PadSize.padSizeCalc1", RR,
                             "ToolsPages.SailWind.sailWind1", L1}) {
     Tool t(first);
-    t.g().currentPageId = "home";
+    app::currentPageId() = "home";
     t.back();
     EXPECT_EQ(t.scene(), "toolsInfoScene") << first;
     EXPECT_EQ(t.page(), "tools") << first;

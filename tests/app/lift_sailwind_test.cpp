@@ -33,7 +33,7 @@ TEST(SailWind, TapRowsChooseOnReleaseAndAVerticalSlideScrolls) {
   } cases[] = {{1, 2}, {2, 0.4}, {3, 1}, {4, 1.2}, {5, 0.3}, {6, 0.1}, {7, 1.6}};
   for (auto c : cases) {
     Tool t(S1);
-    t.g().currentPageId = "home";
+    app::currentPageId() = "home";
     auto [x, y] = rowCentre(t, c.row);
     t->touch(eng::TouchPhase::Began, x, y);
     t->touch(eng::TouchPhase::Moved, x + 80, y + 3);  // sideways off the row
@@ -142,7 +142,7 @@ TEST(SailWind, HeightCorrectionBands) {
 
 TEST(SailWind, Step4RestartScrollsOnADragAndRestartsOnATap) {
   Tool t(S4);
-  t.g().currentPageId = "home";
+  app::currentPageId() = "home";
   auto restart = t->findText("Restart");
   ASSERT_TRUE(restart);
   t.reveal(restart);

@@ -73,7 +73,7 @@ TEST_F(PickerFixture, OpensOnTheLabelsRowAtTheFootAndTheLabelFollowsEveryFrame) 
   EXPECT_EQ(page->field->answer(), "No");
 
   tapField();
-  auto wheel = b.g().picker;
+  auto wheel = app::openedWheel();
   ASSERT_TRUE(wheel);
   EXPECT_EQ(page->field->picker, wheel);
   EXPECT_EQ(wheel->value(1).index, 2);  // "No" is row 2 of Yes/No
@@ -95,12 +95,12 @@ TEST_F(PickerFixture, OpensOnTheLabelsRowAtTheFootAndTheLabelFollowsEveryFrame) 
   b->tapText("Next");
   EXPECT_EQ(page->field->answer(), "Yes");  // readable after closing
   tapField();
-  EXPECT_EQ(b.g().picker->value(1).index, 1);
+  EXPECT_EQ(app::openedWheel()->value(1).index, 1);
 }
 
 TEST_F(PickerFixture, FirstTouchOutsideOnlyClosesItAndReachesNothingBeneath) {
   tapField();
-  auto wheel = b.g().picker;
+  auto wheel = app::openedWheel();
   page->field->label->active = true;
   // Turning the wheel itself leaves it open.
   b->tapObject(wheel);
@@ -110,7 +110,7 @@ TEST_F(PickerFixture, FirstTouchOutsideOnlyClosesItAndReachesNothingBeneath) {
   EXPECT_EQ(page->nextPresses, 0);
   EXPECT_TRUE(wheel->removed());
   EXPECT_TRUE(wheel->bg.expired() || wheel->bg.lock()->removed());
-  EXPECT_EQ(b.g().picker, nullptr);
+  EXPECT_EQ(app::openedWheel(), nullptr);
   b->frame();
   EXPECT_FALSE(page->field->label->active);
   EXPECT_EQ(wheelsOnStage(), 0);
@@ -122,7 +122,7 @@ TEST_F(PickerFixture, KeyboardFocusGoesWhenItOpensAndNativeFieldsStayReachable) 
   b->runtime().setKeyboardFocus(page->decimal);
   tapField();
   EXPECT_EQ(b->runtime().keyboardFocus(), nullptr);
-  auto wheel = b.g().picker;
+  auto wheel = app::openedWheel();
   b->tapObject(page->decimal);
   EXPECT_EQ(b->runtime().keyboardFocus(), page->decimal);
   EXPECT_FALSE(wheel->removed());

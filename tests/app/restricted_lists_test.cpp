@@ -113,7 +113,7 @@ TEST(DocumentListScreens, BackRulesAndRepliesThatDoNotCome) {
     r.b->tapImage("IMG/ToolsScene/back.png");
     r.b->frame();
     EXPECT_EQ(r.b.scene(), c.back) << c.scene;
-    EXPECT_EQ(r.b.g().currentPageId, c.page) << c.scene;
+    EXPECT_EQ(app::currentPageId(), c.page) << c.scene;
     // A reply for a list that has been left finds its request cancelled.
     r.go(c.scene);
     HttpId late = r.b->http().sent().back().id;

@@ -198,7 +198,7 @@ TEST(ToolKit, NextStoresOnlyWhenEveryFieldReadsAsANumber) {
       EXPECT_TRUE(var("kitA").is_number());
       EXPECT_EQ(var("kitB"), c.b);
       EXPECT_EQ(var("kitSum"), c.sum);
-      EXPECT_EQ(b.g().currentPageId, "tools");
+      EXPECT_EQ(app::currentPageId(), "tools");
     } else {
       EXPECT_EQ(b.scene(), kStep1) << c.a;
       ASSERT_EQ(b->alerts().all().size(), 1u);
@@ -208,7 +208,7 @@ TEST(ToolKit, NextStoresOnlyWhenEveryFieldReadsAsANumber) {
       EXPECT_EQ(al.buttons, std::vector<std::string>{"Ok"});
       EXPECT_EQ(var("kitA"), "before");
       EXPECT_FALSE(rt().scenes().hasVariable("kitB"));
-      EXPECT_EQ(b.g().currentPageId, "home");
+      EXPECT_EQ(app::currentPageId(), "home");
       EXPECT_TRUE(b->alerts().press(1));
       EXPECT_EQ(b.scene(), kStep1);
     }
@@ -291,7 +291,7 @@ TEST(ToolKit, RestartAKeepsTheTouchOnFixedPagesAndScrollsOnScrollingPages) {
     app::changePage("home");
     dragOver(b, button(b));
     EXPECT_EQ(b.scene(), kStep1);
-    EXPECT_EQ(b.g().currentPageId, "tools");
+    EXPECT_EQ(app::currentPageId(), "tools");
   }
   {
     Booted b;
@@ -334,7 +334,7 @@ TEST(ToolKit, ExaminationRestartFormsAndBackRemoveKeysWithoutMarkingTheBar) {
     EXPECT_EQ(b.scene(), c.scene);
     EXPECT_EQ(!rt().scenes().hasVariable("kitX"), c.keyRemoved);
     EXPECT_EQ(g_resets, c.resets);
-    EXPECT_EQ(b.g().currentPageId, "home");
+    EXPECT_EQ(app::currentPageId(), "home");
   }
   Booted b;
   app::gotoScene(kExam);
@@ -342,5 +342,5 @@ TEST(ToolKit, ExaminationRestartFormsAndBackRemoveKeysWithoutMarkingTheBar) {
   b->tapImage("IMG/ToolsScene/back.png");
   EXPECT_EQ(b.scene(), "homeScene");
   EXPECT_FALSE(rt().scenes().hasVariable("kitX"));
-  EXPECT_EQ(b.g().currentPageId, "tools");
+  EXPECT_EQ(app::currentPageId(), "tools");
 }

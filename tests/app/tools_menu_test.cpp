@@ -81,7 +81,7 @@ TEST(ToolsMenu, CategoryRowsListTheirToolsAndTheInformationPageGoesBackToTheLast
     app::changePage("home");
     b->tapText(c.category);
     ASSERT_EQ(b.scene(), "toolsSelectedScene");
-    EXPECT_EQ(b.g().currentPageId, "tools");
+    EXPECT_EQ(app::currentPageId(), "tools");
     EXPECT_EQ(header(b)->text(), c.category);
     EXPECT_EQ(tileTitles(b), c.titles);
 
@@ -94,7 +94,7 @@ TEST(ToolsMenu, CategoryRowsListTheirToolsAndTheInformationPageGoesBackToTheLast
     EXPECT_EQ(header(b)->text(), c.category);
     b->tapImage("IMG/ToolsScene/back.png");
     EXPECT_EQ(b.scene(), "toolsScene");
-    EXPECT_EQ(b.g().currentPageId, "tools");
+    EXPECT_EQ(app::currentPageId(), "tools");
   }
   EXPECT_EQ(rt().scenes().getVariable("toolsInfoScene"), 9);
 }
@@ -126,7 +126,7 @@ TEST(ToolsInfo, EntriesTitlesBacksAndStarts) {
     app::changePage("home");
     tapText(b, "Start");
     EXPECT_TRUE(triedToShow(b, info.firstScene)) << i;
-    EXPECT_EQ(b.g().currentPageId, "tools");
+    EXPECT_EQ(app::currentPageId(), "tools");
   }
   EXPECT_EQ(app::toolInfo(2).firstScene, "ToolsPages.PadSize.padSizeCalc1");
   EXPECT_EQ(app::toolInfo(11).firstScene, "ToolsPages.SafetySystemsCheck.safetySystemsCheck");
@@ -170,7 +170,7 @@ TEST(ToolsInfo, InstructionsButtonDisclaimerAndVideoRow) {
   EXPECT_DOUBLE_EQ(button->contentBounds().yMin, note[0]->contentBounds().yMax);
   tapInView(b, b->findImage("IMG/OSKRATVScene/tv-preop-checks.jpg"));
   EXPECT_EQ(b.scene(), "oskraPreOperationalChecksScene");
-  EXPECT_EQ(b.g().currentPageId, "oskratv");
+  EXPECT_EQ(app::currentPageId(), "oskratv");
 }
 
 TEST(ToolsInfo, DragAnywhereInTheBandScrollsAndTheTileStillHandsOverPastTenPoints) {
