@@ -148,7 +148,7 @@ TEST(QuizScreens, StartPageButtonsChooseTheSectionAndEveryBackLightsTraining) {
     app::changePage("news");
     q.b->tapImage("IMG/ToolsScene/back.png");
     EXPECT_EQ(q.scene(), c.to) << c.from;
-    EXPECT_EQ(q.b.g().currentPageId, "training") << c.from;
+    EXPECT_EQ(app::currentPageId(), "training") << c.from;
   }
 }
 
