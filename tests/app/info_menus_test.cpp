@@ -40,7 +40,7 @@ struct Rig {
     b->tapObject(t);
   }
   void back() { ASSERT_TRUE(b->tapImage("IMG/ToolsScene/back.png")); }
-  std::string page() { return b.g().currentPageId; }
+  std::string page() { return app::currentPageId(); }
   std::string variable(const char* key) {
     auto v = rt().scenes().getVariable(key);
     return v.is_string() ? v.get<std::string>() : v.dump();
@@ -116,7 +116,7 @@ TEST(InfoMenus, EveryTileShowsItsSceneWithItsArticleAndMarksItsPage) {
     rt().scenes().setVariable("trainingCourseTitle", nullptr);
     rt().scenes().setVariable("trainingCourseID", nullptr);
     r.go(c.menu);
-    r.b.g().currentPageId = kUnmarked;
+    app::currentPageId() = kUnmarked;
     auto& opened = r.b->system().openedUrls;
     opened.clear();
     r.tapTile(c.tile);
@@ -153,7 +153,7 @@ TEST(InfoMenus, TheMemberGateWithoutAccessOpensTheMemberPopupOverTheMenuAndMarks
       Rig r;
       if (user) r.signIn(*user);
       r.go(g.menu);
-      r.b.g().currentPageId = kUnmarked;
+      app::currentPageId() = kUnmarked;
       r.tapTile(g.tile);
       r.b->frame();
       EXPECT_EQ(r.b.scene(), passes ? g.list : g.menu);
@@ -204,7 +204,7 @@ TEST(InfoMenus, EachBackRuleByPreviousScene) {
     SCOPED_TRACE(std::string(c.screen) + " after " + c.previous);
     r.go(c.previous);
     r.go(c.screen);
-    r.b.g().currentPageId = kUnmarked;
+    app::currentPageId() = kUnmarked;
     r.back();
     r.b->frame();
     EXPECT_EQ(r.b.scene(), c.shows);
