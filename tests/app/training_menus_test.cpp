@@ -64,11 +64,11 @@ TEST(TrainingMenu, EveryTileMarksTheTabAndShowsItsScreen) {
     m.signIn({{"access_ins", "1"}});
     m.go(scene::kTraining);
     EXPECT_EQ(m.title(), "Training");
-    EXPECT_EQ(m.b.g().currentPageId, "training") << "lit on every visit";
-    m.b.g().currentPageId = "home";
+    EXPECT_EQ(app::currentPageId(), "training") << "lit on every visit";
+    app::currentPageId() = "home";
     m.tap(c.title);
     EXPECT_TRUE(m.shows(c.scene)) << c.title << " showed " << m.b.scene();
-    EXPECT_EQ(m.b.g().currentPageId, "training") << c.title;
+    EXPECT_EQ(app::currentPageId(), "training") << c.title;
     if (c.article) {
       EXPECT_EQ(m.var("trainingCourseTitle"), c.title);
       EXPECT_EQ(m.var("trainingCourseID"), c.article);
@@ -97,7 +97,7 @@ TEST(TrainingMenu, InstructorTilesAreGatedOnEveryTap) {
       m.tap(tile);
       EXPECT_EQ(m.b.scene(), c.passes ? target : scene::kTraining) << c.what << " / " << tile;
       EXPECT_EQ(m.popupOpen(), !c.passes) << c.what << " / " << tile;
-      EXPECT_EQ(m.b.g().currentPageId, "training") << c.what << " / " << tile;
+      EXPECT_EQ(app::currentPageId(), "training") << c.what << " / " << tile;
       if (c.passes) continue;
       EXPECT_TRUE(m.b.g().webViewInvisible) << "the instructor popup is up";
       // A login closes the popup and opens nothing; the next tap does.
@@ -141,14 +141,14 @@ TEST(CourseRoleMenus, EachRoleOpensItsMenuAndEveryRowItsArticle) {
       ASSERT_EQ(m.b.scene(), role.menu) << role.title;
       EXPECT_EQ(m.var("trainingFirstTitle"), role.title);
       EXPECT_EQ(m.title(), role.title);
-      EXPECT_EQ(m.b.g().currentPageId, "training");
+      EXPECT_EQ(app::currentPageId(), "training");
       // No description under the titles, no home or settings button.
       EXPECT_FALSE(m.b->findImage("IMG/HomeScene/settingButton.png"));
       EXPECT_FALSE(m.b->findImage("IMG/HomeScene/homeButton.png"));
       EXPECT_EQ(m.b->findImages("IMG/HomeScene/arrow.png").size(), role.rows.size());
-      m.b.g().currentPageId = "home";
+      app::currentPageId() = "home";
       m.tap(row);
-      EXPECT_EQ(m.b.g().currentPageId, "training") << row;
+      EXPECT_EQ(app::currentPageId(), "training") << row;
       if (!article) {
         EXPECT_EQ(m.b.scene(), role.menu) << "the form opens in the system; the menu stays";
         EXPECT_EQ(m.b->system().openedUrls,
@@ -199,10 +199,10 @@ TEST(TrainingMenus, BackRules) {
     Menus m;
     m.go(c.from);
     m.go(c.menu);
-    m.b.g().currentPageId = "contact";
+    app::currentPageId() = "contact";
     m.back();
     EXPECT_EQ(m.b.scene(), c.to) << c.menu << " from " << c.from;
-    EXPECT_EQ(m.b.g().currentPageId, c.marksTraining ? "training" : "contact") << c.menu << " from " << c.from;
+    EXPECT_EQ(app::currentPageId(), c.marksTraining ? "training" : "contact") << c.menu << " from " << c.from;
   }
 }
 

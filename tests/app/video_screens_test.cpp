@@ -104,20 +104,20 @@ TEST(VideoLists, OnAndroidTheSystemPlaysAndTheListStays) {
 
 TEST(VideoLists, TilesAndMarks) {
   Videos v;
-  v.b.g().currentPageId = "home";
+  app::currentPageId() = "home";
   v.go(scene::kOskratv);
-  EXPECT_EQ(v.b.g().currentPageId, "home") << "the TV list marks nothing";
+  EXPECT_EQ(app::currentPageId(), "home") << "the TV list marks nothing";
   EXPECT_EQ(v.title()->text(), "OSKRA TV");
   EXPECT_TRUE(v.b->findImage("IMG/HomeScene/homeButton.png"));
   EXPECT_EQ(v.b->findImages("IMG/HomeScene/arrow.png").size(), 2u) << "only the rows that open a list";
   for (auto [row, list, header] : {std::tuple{"Pre-Operational Checks", scene::kPreopVideos, "Pre-Operational Checks"},
                                    std::tuple{"Safe Travel", scene::kSafeTravel, "Safe Travel"}}) {
     v.go(scene::kOskratv);
-    v.b.g().currentPageId = "home";
+    app::currentPageId() = "home";
     v.tap(row);
     EXPECT_EQ(v.b.scene(), list);
     EXPECT_EQ(v.title()->text(), header);
-    EXPECT_EQ(v.b.g().currentPageId, "oskratv");
+    EXPECT_EQ(app::currentPageId(), "oskratv");
     EXPECT_TRUE(v.b->findImages("IMG/HomeScene/arrow.png").empty());
     EXPECT_TRUE(v.b->findImage("IMG/HomeScene/settingButton.png"));
   }
@@ -127,7 +127,7 @@ TEST(VideoPlayer, DocumentOverlayAndView) {
   Videos v;
   v.b.g().settings.videoIds["TVSULL"] = "a&b\"c";  // whatever the settings hold stays inside the attribute
   v.go(scene::kOskratv);
-  v.b.g().currentPageId = "home";
+  app::currentPageId() = "home";
   v.tap("The Safe Use of Lorry Loaders");
   EXPECT_EQ(v.file("youtubevideo.html"),
             "<!DOCTYPE html>\n"
@@ -137,7 +137,7 @@ TEST(VideoPlayer, DocumentOverlayAndView) {
             "<iframe id=\"ytplayer\" type=\"text/html\" width=\"66.66%\" height=\"100%\" "
             "src=\"https://video.example/embed/a&amp;b&quot;c?rel=0\" frameborder=\"0\" allowfullscreen></iframe></div>\n"
             "</body></html>\n");
-  EXPECT_EQ(v.b.g().currentPageId, "oskratv");
+  EXPECT_EQ(app::currentPageId(), "oskratv");
   auto view = v.view();
   ASSERT_TRUE(view);
   EXPECT_EQ(view->file(), "youtubevideo.html");
@@ -253,10 +253,10 @@ TEST(VideoLists, OriginFlagsDecideTheBackOfASubList) {
   v.go(scene::kCourseVideo);
   v.back();
   EXPECT_EQ(v.flags(), std::pair(true, false)) << "a return from the player keeps the origin";
-  v.b.g().currentPageId = "home";
+  app::currentPageId() = "home";
   v.back();
   EXPECT_EQ(v.b.scene(), scene::kOskratv);
-  EXPECT_EQ(v.b.g().currentPageId, "home") << "the back marks nothing";
+  EXPECT_EQ(app::currentPageId(), "home") << "the back marks nothing";
   v.go(scene::kCourseArticle);
   v.go(scene::kPreopVideos);
   EXPECT_EQ(v.flags(), std::pair(false, true));
