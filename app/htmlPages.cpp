@@ -118,6 +118,17 @@ std::string numberedArticleDocument(const std::string& title, const std::string&
   return doc + kEnd;
 }
 
+std::string newsArticleDocument(const std::string& title, const std::string& intro, const std::string& full,
+                                const std::string& font, bool numbered) {
+  const std::string block = std::string("width: ") + (numbered ? "66.66%" : "65%") +
+                            "; padding-left: 0px; padding-right: " + (numbered ? "20px" : "0px") + ";";
+  std::string doc = kHead + bodyStyle(font);
+  doc += "<div style=\"display: none; " + block + " font-weight: bold; text-align: center;\"><br />" +
+         htmlEscape(title) + "</div>\n";
+  doc += "<div style=\"" + block + "\">" + intro + full + "</div>\n";
+  return doc + linkHashScript() + kEnd;
+}
+
 std::string faqsDocument(const std::string& content, const std::string& font) {
   return kHead + bodyStyle(font) + kBlock + "<div style=\"margin: 1rem 2.5rem;\">" + content + "</div></div>\n" + kEnd;
 }

@@ -41,6 +41,11 @@ std::string articleDocument(const std::string& intro, const std::string& font);
 // no right padding and no link script.
 std::string numberedArticleDocument(const std::string& title, const std::string& intro, const std::string& full,
                                     bool faqForm = false);
+// The news article page's documents: "article.html" (numbered false: both
+// blocks 65 % wide, no right padding) or a numbered page (66.66 %, 20px),
+// the hidden title, intro and full in the second block, then the link script.
+std::string newsArticleDocument(const std::string& title, const std::string& intro, const std::string& full,
+                                const std::string& font, bool numbered);
 // "faqs.html".
 std::string faqsDocument(const std::string& content, const std::string& font);
 

@@ -38,10 +38,10 @@ std::shared_ptr<eng::Text> addRowText(eng::Group& row, const std::string& text, 
   return placeText(&row, text, x, y, kMiddleLeft, kInk, {font, size, wrap});
 }
 
-void addRowArrow(eng::Group& row, double width) {
+void addRowArrow(eng::Group& row, double width, double y) {
   auto arrow = newImage(&row, "IMG/HomeScene/arrow.png", 9.52, 13.09);
   arrow->x = width - 11 - 9.52 / 2;
-  arrow->y = kBarRowHeight / 2;
+  arrow->y = y;
 }
 
 std::function<void()> showAndMark(const char* scene, const char* page) {

@@ -23,8 +23,8 @@ void pressBarRow(eng::Group& row, bool down);
 // A black text whose left edge stands at x, its middle at y (0: no wrap).
 std::shared_ptr<eng::Text> addRowText(eng::Group& row, const std::string& text, double x, double y, double wrap,
                                       const std::string& font, double size);
-// The arrow at the right end of a row of the given width.
-void addRowArrow(eng::Group& row, double width);
+// The arrow at the right end of a row of the given width, its middle at y.
+void addRowArrow(eng::Group& row, double width, double y = kBarRowHeight / 2);
 
 // A back action: shows the scene, then marks the bar's page.
 std::function<void()> showAndMark(const char* scene, const char* page);

@@ -15,6 +15,7 @@ inline constexpr const char* kInfo = "infoScene";
 inline constexpr const char* kOskratv = "oskratvScene";
 inline constexpr const char* kNews = "newsScene";
 inline constexpr const char* kNewsArticle = "articleScene";
+inline constexpr const char* kArchive = "archiveScene";
 inline constexpr const char* kContact = "contactScene";
 inline constexpr const char* kFaqs = "faqsScene";
 inline constexpr const char* kAboutOskra = "aboutOSKRAScene";
@@ -118,6 +119,7 @@ inline constexpr const char* kAll[] = {
     kTrainingExam, kTrainingInstructor, kTrainingManager, kGuidanceDocsMenu, kApplying, kSafeTravel,
     kQuizIntro, kQuiz, kQuizResult,
     kAboutOskraPage, kSocialMedia,
+    kArchive,
 };
 
 }  // namespace app::scene

@@ -15,7 +15,7 @@ cores="$(nproc)"
 [ "${CI:-}" = true ] || cores=$((cores / 2 > 0 ? cores / 2 : 1))
 jobs="${FUZZ_JOBS:-$cores}"
 targets=(fuzz_replies fuzz_saved_data fuzz_directory fuzz_list_rows fuzz_json fuzz_requests fuzz_login
-         fuzz_typed_numbers fuzz_postcode fuzz_image_names fuzz_links fuzz_html)
+         fuzz_typed_numbers fuzz_postcode fuzz_image_names fuzz_links fuzz_html fuzz_news)
 # The decoders of replies and files get inputs as large as a real reply may be.
 large=" fuzz_replies fuzz_saved_data fuzz_directory fuzz_list_rows fuzz_json "
 cmake --preset fuzz >/dev/null

@@ -47,6 +47,17 @@ void ListView::appendRows(const std::vector<double>& heights) {
   rowsChanged();
 }
 
+void ListView::setRowsFrom(size_t index, const std::vector<double>& heights) {
+  index = std::min(index, rowCount());
+  for (auto it = built_.lower_bound(index); it != built_.end();) {
+    auto next = std::next(it);
+    release(it);
+    it = next;
+  }
+  tops_.resize(index + 1);
+  appendRows(heights);
+}
+
 void ListView::reload() {
   while (!built_.empty()) release(built_.begin());
   scrolled();

@@ -44,6 +44,9 @@ class ListView : public ScrollView {
   // More rows at the end (the next page, a "load more"): built rows stay.
   void appendRows(size_t count, double rowHeight);
   void appendRows(const std::vector<double>& heights);
+  // Replaces the rows from index to the end (a trailing "more" row that the
+  // next page goes before): the rows above it stay built as they are.
+  void setRowsFrom(size_t index, const std::vector<double>& heights);
   // Builds the rows near the band again (their data changed).
   void reload();
 

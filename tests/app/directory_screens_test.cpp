@@ -217,6 +217,7 @@ TEST(DirectoryScreens, BackRules) {
   EXPECT_EQ(app::currentPageId(), "info");
   // The menu clears it: from then on the list goes back to the menu, and the menu to the hub.
   d.go(scene::kMemberDirectory);
+  d.b->advance(450);  // the news article page's loading cover fades out
   EXPECT_FALSE(d.b.g().sceneToSave2);
   d.b->tapText("Affiliates / Ancillary Equipment Companies");
   EXPECT_EQ(d.b.scene(), scene::kMemberDirectoryList);
@@ -227,11 +228,13 @@ TEST(DirectoryScreens, BackRules) {
   // Training providers: from an article back to it with no page marked; after a details page to training.
   d.go(scene::kNewsArticle);
   d.go(scene::kTPDirectoryList);
+  d.b->advance(450);
   app::currentPageId() = "news";
   EXPECT_EQ(back(), scene::kNewsArticle);
   EXPECT_EQ(app::currentPageId(), "news");
   d.go(scene::kTPDetails);
   d.go(scene::kTPDirectoryList);
+  d.b->advance(450);
   EXPECT_EQ(back(), scene::kTraining);
 
   // Results: back to their directory list; a details page opened from them comes back to them.

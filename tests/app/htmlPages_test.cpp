@@ -31,6 +31,18 @@ TEST(HtmlPages, DocumentsInTheirOrderWithTheirStyles) {
   EXPECT_EQ(faqForm.find("20px"), std::string::npos);
   EXPECT_EQ(faqForm.find("<script>"), std::string::npos);
   EXPECT_NE(faqForm.find("<div style=\"width: 65%; padding-left: 0px; padding-right: 0px;\">i</div>"), std::string::npos);
+  // The news article page's two forms: font1 then Arial, no absolute blocks.
+  EXPECT_EQ(app::newsArticleDocument("News & <views>", "<p>i</p>", "<p>f</p>", "HelveticaNeueCyr-Roman.otf", false),
+            head + body +
+                "<div style=\"display: none; width: 65%; padding-left: 0px; padding-right: 0px; font-weight: bold; "
+                "text-align: center;\"><br />News &amp; &lt;views&gt;</div>\n"
+                "<div style=\"width: 65%; padding-left: 0px; padding-right: 0px;\"><p>i</p><p>f</p></div>\n" +
+                kScript + "</body>\n</html>\n");
+  std::string numbered = app::newsArticleDocument("T", "i", "", "HelveticaNeueCyr-Roman.otf", true);
+  EXPECT_NE(numbered.find(body + "<div style=\"display: none; width: 66.66%; padding-left: 0px; padding-right: 20px;"),
+            std::string::npos);
+  EXPECT_NE(numbered.find("<div style=\"width: 66.66%; padding-left: 0px; padding-right: 20px;\">i</div>\n" + kScript),
+            std::string::npos);
   // A font name cannot end the style attribute.
   std::string odd = app::articleDocument("", "x\" onload=\"alert(1)");
   EXPECT_EQ(odd.find("\" onload"), std::string::npos);

@@ -338,6 +338,9 @@ TEST(HomeScreen, SixTilesAndTheNewsTileLightsNewsOnPageTwo) {
   b->frame();
   EXPECT_TRUE(pageShown(2));
   EXPECT_EQ(litButtons(), std::vector<std::string>{"news"});
+  // The list's loading cover takes every touch until its reply has come.
+  b->http().respondLast(eng::headless::ScriptedHttp::ok(R"({"status":0,"msg":"No articles"})"));
+  b->advance(1000);
   b->tapImage("IMG/HomeScene/homeButton.png");
   EXPECT_EQ(b.scene(), "homeScene");
   b->frame();

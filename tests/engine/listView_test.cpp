@@ -101,3 +101,25 @@ TEST(ListView, RangeFollowsTheRowCount) {
   EXPECT_EQ(f.list->builtCount(), 0u);
   EXPECT_DOUBLE_EQ(f.list->contentY(), 0);
 }
+
+TEST(ListView, RowsFromAnIndexOnAreReplacedAndThoseAboveStayBuilt) {
+  ListFixture f;
+  f.list->setRows(5, 40);  // four rows and a trailing "more" row
+  auto kept = f.list->builtRow(3), more = f.list->builtRow(4);
+  f.list->setRowsFrom(4, {40, 40, 60});  // the next page before a new "more" row
+  EXPECT_EQ(f.list->builtRow(3), kept);
+  EXPECT_TRUE(more->removed());
+  ASSERT_TRUE(f.list->builtRow(4));
+  EXPECT_DOUBLE_EQ(f.list->builtRow(4)->y, 160);
+  EXPECT_EQ(f.list->rowCount(), 7u);
+  EXPECT_DOUBLE_EQ(f.list->rowTop(6), 240);
+  f.h.tap(10, 40 + 250);
+  EXPECT_EQ(f.taps, std::vector<size_t>{6});
+
+  f.list->setRowsFrom(6, {});  // the "more" row goes
+  EXPECT_EQ(f.list->rowCount(), 6u);
+  EXPECT_FALSE(f.list->builtRow(6));
+  f.list->setRowsFrom(99, {40});  // beyond the end: appended
+  EXPECT_EQ(f.list->rowCount(), 7u);
+  EXPECT_EQ(f.list->builtRow(3), kept);
+}

@@ -1,6 +1,7 @@
 // The article and FAQ pages on the desktop backend: the stand-in server's
 // article in a real web view, taps that reach the router once each, a page
-// that cannot read the saved data, and pictures on three screen shapes.
+// that cannot read the saved data, and pictures on three screen shapes; the
+// same for the news list, the archive and the news article page.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -113,6 +114,36 @@ struct Desktop {
     }, ms);
     return img;
   }
+  // Taps the centre of the first shown text that reads so (a screen's own
+  // before the bottom bar's).
+  bool tapText(const std::string& text) {
+    std::shared_ptr<Text> found;
+    for (auto& t : objectsOfKind<Text>(st.rt().stagePtr(), Kind::Text))
+      if (!found && t->text() == text && t->visibleOnStage()) found = t;
+    if (!found) return false;
+    TouchEvent ev;
+    auto b = found->contentBounds();
+    ev.x = ev.xStart = b.centerX();
+    ev.y = ev.yStart = b.centerY();
+    st.rt().dispatchTouch(ev);
+    ev.phase = TouchPhase::Ended;
+    st.rt().dispatchTouch(ev);
+    st.backend->frames(2);
+    return true;
+  }
+  // A news list's first page, its thumbnails downloaded and its cover gone.
+  bool newsListShown() {
+    bool shown = until([&] {
+      int thumbs = 0, covers = 0;
+      forEachObject(st.rt().stagePtr(), [&](const ObjectPtr& o) {
+        covers += o->debugName == "loadingOverlay";
+        thumbs += o->kind() == Kind::Image && static_cast<Image&>(*o).path.rfind("imageCache/", 0) == 0;
+      });
+      return thumbs >= 3 && covers == 0;
+    });
+    settle(300);
+    return shown;
+  }
   void openArticle(const char* id, const char* title) {
     st.rt().scenes().setVariable("trainingCourseID", id);
     st.rt().scenes().setVariable("trainingCourseTitle", title);
@@ -201,6 +232,62 @@ TEST(QtAboutPage, TheShippedPageShowsItsTextAndEachVisitStartsAtTheTop) {
     app::gotoScene(app::scene::kAboutOskraPage);
     ASSERT_TRUE(d.until([&] { return d.native() && d.eval("document.readyState") == "complete"; }));
     EXPECT_EQ(d.eval("String(window.scrollY)"), "0");
+  }
+}
+
+TEST(QtNewsPages, FromTheListToAnArticleAndItsLinksInARealView) {
+  Desktop d(360, 640);
+  app::gotoScene(app::scene::kNews);
+  ASSERT_TRUE(d.newsListShown()) << "the thumbnails never came";
+  const std::string first = "New guidance on lifting near overhead power lines";
+  ASSERT_TRUE(d.openAndWait([&] { ASSERT_TRUE(d.tapText(first)); })) << "the article never showed";
+  EXPECT_EQ(d.view()->file(), "article.html");
+
+  d.click("safe-use week");  // NEWS:502, loaded in place
+  ASSERT_TRUE(d.until([&] { return d.view()->file() == "article2.html"; }));
+  d.settle(500);
+  EXPECT_NE(d.eval("document.body.innerText").find("open their yards"), std::string::npos);
+  EXPECT_EQ(d.links.size(), 1u);
+
+  // Back loads the item's page again, whatever the browser's own history holds.
+  auto back = pindleLib::back();
+  ASSERT_TRUE(back);
+  back->touchEnded(*back, false);
+  ASSERT_TRUE(d.until([&] { return d.eval("document.body.innerText").find("Keep a safe distance") != std::string::npos; }));
+  EXPECT_EQ(d.st.rt().scenes().currentName(), app::scene::kNewsArticle);
+
+  d.click("contact the office");  // the https contact page
+  ASSERT_TRUE(d.until([&] { return d.st.rt().scenes().currentName() == std::string(app::scene::kContact); }));
+  EXPECT_EQ(d.links.size(), 2u);
+}
+
+// Pictures of the news list with its thumbnails, the archive and a news
+// article at three screen shapes (in the temporary folder, to be looked at).
+TEST(QtNewsPages, PicturesOnThreeScreenShapes) {
+  for (auto [w, h] : {std::pair{320, 480}, {360, 640}, {1080, 2340}}) {
+    Desktop d(w, h);
+    QString size = QString("%1x%2").arg(w).arg(h);
+    app::gotoScene(app::scene::kNews);
+    ASSERT_TRUE(d.newsListShown()) << size.toStdString();
+    EXPECT_TRUE(d.window.grab().toImage().save(QDir::tempPath() + "/oskra-news-" + size + ".png"));
+    auto toEnd = [&] {
+      for (auto& sv : objectsOfKind<ScrollView>(d.st.rt().stagePtr(), Kind::ScrollView)) sv->setContentY(sv->minContentY());
+      d.settle(300);
+    };
+    toEnd();
+    ASSERT_TRUE(d.tapText("More"));
+    d.settle(1500);
+    toEnd();
+    EXPECT_TRUE(d.window.grab().toImage().save(QDir::tempPath() + "/oskra-news-more-" + size + ".png"));
+    app::gotoScene(app::scene::kArchive);
+    ASSERT_TRUE(d.newsListShown()) << size.toStdString();
+    EXPECT_TRUE(d.window.grab().toImage().save(QDir::tempPath() + "/oskra-archive-" + size + ".png"));
+    app::gotoScene(app::scene::kNews);
+    ASSERT_TRUE(d.newsListShown()) << size.toStdString();
+    ASSERT_TRUE(d.openAndWait([&] { ASSERT_TRUE(d.tapText("New guidance on lifting near overhead power lines")); }));
+    QImage article = d.picture();
+    EXPECT_TRUE(article.save(QDir::tempPath() + "/oskra-news-article-" + size + ".png"));
+    EXPECT_GT(qt_testing::darkPixels(article, QRect(0, h / 8, w, h / 4)), 20) << size.toStdString();
   }
 }
 

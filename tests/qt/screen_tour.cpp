@@ -335,6 +335,14 @@ Stop list(std::string name, std::string scene, std::string user, Json data, size
               [rows](Visit& v) { v.waitForImages("IMG/ToolsScene/smallBar.png", rows); });
 }
 
+// A news list with its first page of rows, once the thumbnail has come and the cover has gone.
+Stop newsList(std::string name, std::string scene, std::string thumbnail) {
+  return page(std::move(name), std::move(scene), {}, {}, [thumbnail](Visit& v) {
+    v.waitForImages("IMG/HomeScene/tableBlock.png", 6);
+    v.waitForImages("imageCache/" + thumbnail, 1);
+  });
+}
+
 // The course form with a booked course of a type, its dates and its attachment;
 // then, when given, what the user does on it.
 Stop courseForm(std::string name, const char* type, const char* start, const char* end, const char* attachment,
@@ -373,8 +381,11 @@ const std::vector<Stop>& screenTour() {
              [](Visit& v) { v.set({{"toolsSelectedScene", {{"category", "lift"}, {"title", "Lift Planning"}}}}); }),
         page("tools-exam", "toolsSelectedScene", {},
              [](Visit& v) { v.set({{"toolsSelectedScene", {{"category", "exam"}, {"title", "Examination"}}}}); }),
-        page("news", "newsScene"),
-        page("article", "articleScene"),
+        newsList("news", "newsScene", "news-501.png"),
+        newsList("archive", "archiveScene", "news-401.png"),
+        page("article", "articleScene", {}, [](Visit& v) {
+          v.set({{"articleID", "501"}, {"articleTitle", "New guidance on lifting near overhead power lines"}});
+        }),
         page("info", "infoScene"),
         page("contact", "contactScene"),
         page("training", "trainingScene"),

@@ -296,12 +296,15 @@ Json Content::forgotPassword(const Params& p) {
 }
 
 Json Content::news(const Json& list, const Params& p, const std::string& base) {
-  double limit = number(p, "limit", 6), start = number(p, "start", 0);
+  // The app sends the number of rows it lists plus 1: start counts the items from 1.
+  double limit = number(p, "limit", 6), start = number(p, "start", 1);
   Json data = Json::array();
   if (list.is_array() && limit > 0 && start >= 0) {
-    for (size_t i = static_cast<size_t>(start); i < list.size() && data.size() < static_cast<size_t>(limit); ++i) {
+    size_t first = start > 1 ? static_cast<size_t>(start) - 1 : 0;
+    for (size_t i = first; i < list.size() && data.size() < static_cast<size_t>(limit); ++i) {
       Json item = list[i];
-      if (item.contains("images") && item["images"].is_object() && item["images"].contains("image_intro"))
+      if (item.contains("images") && item["images"].is_object() && item["images"].contains("image_intro") &&
+          item["images"]["image_intro"].is_string())
         item["images"]["image_intro"] = absolute(text(item["images"]["image_intro"]), base);
       data.push_back(item);
     }
