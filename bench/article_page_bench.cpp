@@ -1,7 +1,8 @@
 // From an article tile's tap (its scene variables and the scene change) to
-// the article shown in its web view, on the desktop backend with the
-// stand-in server on loopback: the first time in the process (the web view
-// module and the browser start) and the second time.
+// the article shown in its web view, and from a video row's tap to the
+// player page shown, on the desktop backend with the stand-in server on
+// loopback: the first time in the process (the web view module and the
+// browser start) and the second time.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QThread>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 
 #include "app.hpp"
 #include "engine/core/scene.hpp"
@@ -22,18 +24,17 @@
 #include "skeleton.hpp"
 #include "standin.hpp"
 #include "tiles.hpp"
+#include "videoLists.hpp"
 
 namespace {
 
-// Milliseconds from the tap until the page's web view shows a loaded page.
-double tapToPage(eng::qt::QtBackend& backend) {
+// Milliseconds from open() until the screen's web view shows a loaded page.
+double untilPageShown(eng::qt::QtBackend& backend, const char* from, const std::function<void()>& open) {
   auto& rt = backend.runtime();
-  app::gotoScene(app::scene::kInfo);
+  app::gotoScene(from);
   backend.frames(1);
   auto t0 = std::chrono::steady_clock::now();
-  rt.scenes().setVariable("trainingCourseTitle", "Instructor Accreditation");
-  rt.scenes().setVariable("trainingCourseID", "17");
-  app::gotoScene(app::scene::kCourseArticle);
+  open();
   QElapsedTimer limit;
   limit.start();
   while (limit.elapsed() < 20000) {
@@ -45,7 +46,9 @@ double tapToPage(eng::qt::QtBackend& backend) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
-void BM_ArticleTileToPageShown(benchmark::State& state) {
+// From a tile's tap (its globals or scene variables and the scene change) to
+// the page shown, the first and the second time in the process.
+void tapToPageShown(benchmark::State& state, const char* from, const std::function<void()>& open) {
   bench::ensureQt();
   standin::Server server({.fixturesDir = STANDIN_FIXTURES, .checkConstant = app::Settings{}.checkConstant});
   server.start(0);
@@ -67,15 +70,32 @@ void BM_ArticleTileToPageShown(benchmark::State& state) {
   bool warmBefore = eng::qt::QtWebViews::moduleLoaded();
   double first = 0, second = 0;
   for (auto _ : state) {
-    first = tapToPage(backend);
-    second = tapToPage(backend);
+    first = untilPageShown(backend, from, open);
+    second = untilPageShown(backend, from, open);
   }
   state.counters["first_ms"] = first;
   state.counters["second_ms"] = second;
   state.counters["module_loaded_before"] = warmBefore ? 1 : 0;
-  app::gotoScene(app::scene::kInfo);
+  app::gotoScene(from);
   backend.frames(2);
 }
+
+void BM_ArticleTileToPageShown(benchmark::State& state) {
+  tapToPageShown(state, app::scene::kInfo, [] {
+    auto& scenes = eng::rt().scenes();
+    scenes.setVariable("trainingCourseTitle", "Instructor Accreditation");
+    scenes.setVariable("trainingCourseID", "17");
+    app::gotoScene(app::scene::kCourseArticle);
+  });
+}
 BENCHMARK(BM_ArticleTileToPageShown)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The player's own page; its frame's address is not reached (no network).
+void BM_VideoRowToPlayerShown(benchmark::State& state) {
+  tapToPageShown(state, app::scene::kOskratv, [] {
+    app::VideoLaunch("https://video.invalid/embed/none", "The Safe Use of Lorry Loaders");
+  });
+}
+BENCHMARK(BM_VideoRowToPlayerShown)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
