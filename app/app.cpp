@@ -32,17 +32,6 @@ bool startsWithHttps(const std::string& address) {
   return true;
 }
 
-void copyMetricsFromScreen() {
-  auto& g = G();
-  auto& r = screen::record();
-  g.totalWidth = r.width;
-  g.totalHeight = r.height;
-  g.leftSide = r.minX;
-  g.rightSide = r.maxX;
-  g.topSide = r.minY;
-  g.bottomSide = r.safe.maxY;
-}
-
 // How many pictures of the stage key a has saved.
 struct ScreenshotState {
   int count = 0;
@@ -107,16 +96,10 @@ void App::start() {
     bool low = dev.androidApiLevel && *dev.androidApiLevel < 19;
     s.system->setAndroidSystemUiVisibility(low ? "lowProfile" : "immersiveSticky");
   }
-  // The screen record (its callback comes with the first screen).
+  // The screen metrics, from the content size and the screen origin (resizes
+  // reach them once the first screen is up).
   screen::load();
-  // The metrics every screen copies, from the content size and the screen origin.
   const auto& m = rt_.metrics();
-  g.totalWidth = m.contentWidth - 2 * m.originX;
-  g.totalHeight = m.contentHeight - 2 * m.originY;
-  g.leftSide = m.originX;
-  g.rightSide = m.contentWidth - m.originX;
-  g.topSide = m.originY;
-  g.bottomSide = m.contentHeight - m.originY;
   g.IS_DEBUG = dev.simulator;
   if (s.system) s.system->setAudioMixMode("ambient");
   g.pageHistory.clear();
@@ -130,12 +113,10 @@ void App::start() {
     g.keyboardTypeDecimal = "decimal";
   }
   setFonts();
-  // The bar's top edge, once.
-  g.bottomBarTopY = g.totalHeight - 43;
   // The first screen: at once in the simulator, after the splash on a device.
   if (dev.simulator) {
     gotoScene(scene::kHome);
-    screen::setCallback(copyMetricsFromScreen);
+    screen::followResizes();
   } else {
     auto splash = std::make_shared<Image>("splash.png", 2048, 2048);
     splash->x = m.contentWidth / 2;
@@ -150,7 +131,7 @@ void App::start() {
     fade.delay = 1000;
     fade.onComplete = [ws] {
       if (auto sp = ws.lock()) sp->removeSelf();
-      screen::setCallback(copyMetricsFromScreen);
+      screen::followResizes();
       gotoScene(scene::kHome);
     };
     rt_.transition(splash, fade);

@@ -27,13 +27,15 @@ struct PageEntry {
   std::string title;  // header text shown with it
 };
 
-struct Globals {
-  Settings settings;  // replaced by the desktop program from its settings file
+// The state modules keep for the running app, by type (see moduleState).
+using ModuleStates = std::map<std::type_index, std::shared_ptr<void>>;
 
-  // Screen metrics, in content points.
-  double totalWidth = 0, totalHeight = 0;
-  double leftSide = 0, rightSide = 0, topSide = 0, bottomSide = 0;
-  double bottomBarTopY = 0;
+struct Globals {
+  Globals();  // (screen.cpp) binds the metric names below
+  Globals(const Globals&) = delete;
+  Globals& operator=(const Globals&) = delete;
+
+  Settings settings;  // replaced by the desktop program from its settings file
 
   bool IS_DEBUG = false;
   std::vector<PageEntry> pageHistory;
@@ -63,17 +65,24 @@ struct Globals {
   std::shared_ptr<WebServiceState> webService;
 
   // The state other modules keep for the running app (see moduleState).
-  std::map<std::type_index, std::shared_ptr<void>> modules;
+  ModuleStates modules;
+
+  // Screen metrics, in content points: names for the fields of the screen
+  // module's one record (screen.hpp), which lives in modules above.
+  const double &totalWidth, &totalHeight;
+  const double &leftSide, &rightSide, &topSide, &bottomSide;
+  const double &bottomBarTopY;
 };
 
 Globals& G();
 
 // The state a module keeps for the running app: a type of the module's own,
 // made on first use and gone with the app.
-template <class T> T& moduleState() {
-  auto& slot = G().modules[std::type_index(typeid(T))];
+template <class T> T& moduleStateIn(ModuleStates& states) {
+  auto& slot = states[std::type_index(typeid(T))];
   if (!slot) slot = std::make_shared<T>();
   return *static_cast<T*>(slot.get());
 }
+template <class T> T& moduleState() { return moduleStateIn<T>(G().modules); }
 
 }  // namespace app

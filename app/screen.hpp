@@ -1,30 +1,26 @@
-// The screen-metrics module: one record, recomputed on load and on every
-// resize, and an optional callback called after each computation.
+// The screen-metrics module: the one record of the visible area that every
+// screen lays out against, in content points. G().totalWidth and a screen's
+// m.totalWidth (and so on) are names for its fields.
 #pragma once
-
-#include <functional>
-
-#include "globals.hpp"
 
 namespace app {
 
-// The screen module's metrics record.
-struct ScreenRecord {
-  double minX = 0, maxX = 0, minY = 0;
-  double width = 0, height = 0;
-  struct {
-    double maxY = 0;
-  } safe;
+struct Metrics {
+  double totalWidth = 0, totalHeight = 0;                           // the visible area
+  double leftSide = 0, rightSide = 0, topSide = 0, bottomSide = 0;  // its edges
+  double bottomBarTopY = 0;  // the bar's top edge below topSide, fixed at start
+  double centerX = 0, centerY = 0;  // the centre of the content area
 };
 
 }  // namespace app
 
 namespace screen {
 
-void load();  // computes the record once and listens for resizes
-void compute();
-const app::ScreenRecord& record();
-// Stores the callback; an empty function is ignored.
-void setCallback(std::function<void()> fn);
+// Fills the record from the content area at start-up and listens for resizes.
+void load();
+// From now on (the first screen is up) a resize updates the record, its
+// bottom edge from the safe area; until then resizes leave it as it was.
+void followResizes();
+const app::Metrics& metrics();
 
 }  // namespace screen

@@ -40,14 +40,7 @@ void listenerSweep(Object& root) {
 
 // --- skeleton ------------------------------------------------------------------------
 
-ScreenCopy ScreenCopy::take() {
-  auto& g = G();
-  auto& m = rt().metrics();
-  return {g.totalWidth, g.totalHeight, g.leftSide, g.rightSide, g.topSide, g.bottomSide,
-          m.contentWidth / 2, m.contentHeight / 2};
-}
-
-Screen::Screen() : m(ScreenCopy::take()) {}
+Screen::Screen() : m(screen::metrics()) {}
 
 void Screen::hide(const SceneEvent& e) {
   if (e.phase != ScenePhase::Will) return;

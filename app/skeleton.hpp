@@ -17,6 +17,7 @@
 #include "globals.hpp"
 #include "pindleLib.hpp"
 #include "sceneChange.hpp"
+#include "screen.hpp"
 
 namespace app {
 
@@ -29,12 +30,6 @@ std::shared_ptr<eng::ScrollView> newScrollView(eng::ScrollViewOptions opt);
 void listenerSweep(eng::Object& root);
 
 // --- page skeleton ---------------------------------------------------------------------
-
-// The metrics a screen module copies when it is first loaded.
-struct ScreenCopy {
-  double totalWidth, totalHeight, leftSide, rightSide, topSide, bottomSide, centerX, centerY;
-  static ScreenCopy take();
-};
 
 // The full-screen background image and what a touch on it does.
 enum class Background {
@@ -97,7 +92,7 @@ class Screen : public eng::Scene {
   // the header) down to the bar, in place of the frame's.
   void buildScrollContentFrom(double top);
 
-  ScreenCopy m;
+  const Metrics& m;  // the screen metrics (screen.hpp)
   std::shared_ptr<eng::Container> container;
   std::shared_ptr<eng::Group> header;
   std::shared_ptr<eng::Text> titleText;
