@@ -25,7 +25,8 @@ class PadSizeCalc2 : public kit::ToolPage {
     auto fields = std::make_shared<std::vector<std::weak_ptr<eng::TextField>>>();
     auto live = eng::guard(moment, [fields](eng::Text& t) {
       std::string s[4];
-      for (size_t i = 0; i < 4; ++i)
+      // A field may report before all four exist.
+      for (size_t i = 0; i < 4 && i < fields->size(); ++i)
         if (auto f = (*fields)[i].lock()) s[i] = f->text();
       t.setText(momentText(s[0], s[1], s[2], s[3]));
     });
