@@ -5,25 +5,20 @@
 // browser start) and the second time.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QThread>
 #include <chrono>
-#include <cstdlib>
 #include <functional>
 
 #include "app.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/webview.hpp"
 #include "engine/qt/backend.hpp"
-#include "engine/qt/window.hpp"
-#include "globals.hpp"
+#include "qt_stage.hpp"
 #include "sceneNames.hpp"
 #include "settings.hpp"
 #include "skeleton.hpp"
 #include "standin.hpp"
-#include "tiles.hpp"
 #include "videoLists.hpp"
 
 namespace {
@@ -52,20 +47,8 @@ void tapToPageShown(benchmark::State& state, const char* from, const std::functi
   bench::ensureQt();
   standin::Server server({.fixturesDir = STANDIN_FIXTURES, .checkConstant = app::Settings{}.checkConstant});
   server.start(0);
-  QTemporaryDir docs;
-  eng::qt::QtOptions o;
-  o.documentsDir = docs.path().toStdString();
-  o.echoConsole = false;
-  o.device.simulator = false;
-  o.device.pixelWidth = 360;
-  o.device.pixelHeight = 640;
-  eng::qt::QtBackend backend(o);
-  eng::qt::StageWindow window(backend);
-  window.resize(360, 640);
-  app::App a(backend.runtime());
-  a.globals().settings.serverBase = server.baseUrl();
-  a.start();
-  window.show();
+  bench::WindowedApp desktop(360, 640, /*simulator=*/false, server.baseUrl());
+  auto& backend = desktop.backend;
   backend.advance(2000);
   bool warmBefore = eng::qt::QtWebViews::moduleLoaded();
   double first = 0, second = 0;

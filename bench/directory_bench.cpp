@@ -36,13 +36,7 @@ size_t heapInUse() { return mallinfo2().uordblks; }
 struct Directory {
   Directory() {
     bench::ensureQt();
-    eng::qt::QtOptions o;
-    o.documentsDir = docs.path().toStdString();
-    o.echoConsole = false;
-    o.device.simulator = true;
-    o.device.pixelWidth = bench::kWidth;
-    o.device.pixelHeight = bench::kHeight;
-    backend = std::make_unique<eng::qt::QtBackend>(o);
+    backend = std::make_unique<eng::qt::QtBackend>(bench::qtOptions(docs, bench::kWidth, bench::kHeight));
     backend->runtime().services().http = &http;
     app = std::make_unique<app::App>(backend->runtime());
     app->start();

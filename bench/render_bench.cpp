@@ -12,17 +12,12 @@
 namespace {
 
 using bench::ensureQt;
+using bench::qtOptions;
 
 struct QtHome {
   explicit QtHome(int w, int h) {
     ensureQt();
-    eng::qt::QtOptions o;
-    o.documentsDir = docs.path().toStdString();
-    o.echoConsole = false;
-    o.device.simulator = true;
-    o.device.pixelWidth = w;
-    o.device.pixelHeight = h;
-    backend = std::make_unique<eng::qt::QtBackend>(o);
+    backend = std::make_unique<eng::qt::QtBackend>(qtOptions(docs, w, h));
     app = std::make_unique<app::App>(backend->runtime());
     app->start();
     backend->advance(1000);
@@ -38,13 +33,7 @@ void BM_StartupToHomeQt(benchmark::State& state) {
   ensureQt();
   QTemporaryDir docs;
   for (auto _ : state) {
-    eng::qt::QtOptions o;
-    o.documentsDir = docs.path().toStdString();
-    o.echoConsole = false;
-    o.device.simulator = true;
-    o.device.pixelWidth = 360;
-    o.device.pixelHeight = 640;
-    eng::qt::QtBackend backend(o);
+    eng::qt::QtBackend backend(qtOptions(docs, 360, 640));
     app::App a(backend.runtime());
     a.start();
     backend.frames(1);

@@ -1,12 +1,10 @@
 // The engine's own tiles for the long-list benchmarks: per row a group with a
-// background rectangle, three texts and a button image; and the Qt
-// application the offscreen runs need.
+// background rectangle, three texts and a button image.
 #pragma once
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdlib>
@@ -18,24 +16,12 @@
 #include "engine/core/controls.hpp"
 #include "engine/headless/headless.hpp"
 #include "engine/qt/backend.hpp"
+#include "qt_stage.hpp"
 
 namespace bench {
 
 constexpr double kTileHeight = 78;
 constexpr int kWidth = 360, kHeight = 640;
-
-inline void ensureQt() {
-  static QApplication* qapp = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    // The web view module, loaded later, shares its GL contexts with the app's.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    static int argc = 1;
-    static char name[] = "oskra_bench";
-    static char* argv[] = {name, nullptr};
-    return new QApplication(argc, argv);
-  }();
-  (void)qapp;
-}
 
 // One tile with its top-left corner at the row's origin.
 inline void buildTile(eng::Group& row, size_t i, double width) {
@@ -76,13 +62,7 @@ inline double heapBytes() { return static_cast<double>(mallinfo2().uordblks); }
 struct QtRun {
   QtRun() {
     ensureQt();
-    eng::qt::QtOptions o;
-    o.documentsDir = docs.path().toStdString();
-    o.echoConsole = false;
-    o.device.simulator = true;
-    o.device.pixelWidth = kWidth;
-    o.device.pixelHeight = kHeight;
-    backend = std::make_unique<eng::qt::QtBackend>(o);
+    backend = std::make_unique<eng::qt::QtBackend>(qtOptions(docs, kWidth, kHeight));
     rt().configureContent(kWidth, kHeight);
   }
   eng::Runtime& rt() { return backend->runtime(); }
