@@ -5,10 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QTest>
-#include <QThread>
 #include <functional>
 #include <memory>
 
@@ -45,24 +42,8 @@ struct Desktop {
   }
   ~Desktop() { a.reset(); }
 
-  bool until(const std::function<bool()>& done, int ms = 15000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-      if (t.elapsed() > ms) return false;
-      st.backend->frames(1);
-      QThread::msleep(5);
-    }
-    return true;
-  }
-  void settle(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-      st.backend->frames(1);
-      QThread::msleep(5);
-    }
-  }
+  bool until(const std::function<bool()>& done, int ms = 15000) { return st.until(done, ms); }
+  void settle(int ms) { st.settle(ms); }
   std::shared_ptr<WebView> view() {
     auto all = objectsOfKind<WebView>(st.rt().stagePtr(), Kind::WebView);
     return all.empty() ? nullptr : all.back();
@@ -82,25 +63,13 @@ struct Desktop {
     settle(300);
     return true;
   }
-  std::string eval(const std::string& js) {
-    std::string out;
-    bool done = false;
-    native()->evaluate(js, [&](const std::string& r) {
-      out = r;
-      done = true;
-    });
-    until([&] { return done; });
-    return out;
-  }
+  std::string eval(const std::string& js) { return st.evaluate(*native(), js, 15000); }
   // A mouse click on the link with this text, scrolled into view first.
   void click(const std::string& text) {
     std::string r = eval("(function(){var a=[].slice.call(document.links).filter(function(l){return l.textContent==='" +
                          text + "';})[0];if(!a)return 'none';a.scrollIntoView({block:'center'});var b=a.getBoundingClientRect();"
                          "return Math.round(b.left+4)+','+Math.round(b.top+b.height/2);})()");
-    auto comma = r.find(',');
-    ASSERT_NE(comma, std::string::npos) << text << ": " << r;
-    QPoint at(std::stoi(r.substr(0, comma)), std::stoi(r.substr(comma + 1)));
-    QTest::mouseClick(native()->widget()->focusProxy(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(qt_testing::clickInPage(*native(), r)) << text;
     st.backend->frames(2);
   }
   // The window with the page drawn in it; the browser paints a moment after

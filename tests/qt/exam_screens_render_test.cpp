@@ -41,16 +41,6 @@ void scrollAll(const eng::ObjectPtr& root, double by) {
   for (auto& sv : eng::objectsOfKind<eng::ScrollView>(root, eng::Kind::ScrollView)) sv->setContentY(-by);
 }
 
-void tapAt(eng::Runtime& rt, const eng::ObjectPtr& o) {
-  auto b = o->contentBounds();
-  eng::TouchEvent ev;
-  ev.x = b.centerX();
-  ev.y = b.centerY();
-  rt.dispatchTouch(ev);
-  ev.phase = eng::TouchPhase::Ended;
-  rt.dispatchTouch(ev);
-}
-
 void answers(eng::Runtime& rt, const char* manufacture, const char* installation, const char* reinstallation) {
   rt.scenes().setVariable("yearOfManufacture", manufacture);
   rt.scenes().setVariable("yearOfInstallation", installation);
@@ -112,7 +102,7 @@ TEST(QtExamScreens, EveryScreenDrawsFilledIn) {
     if (s.tapSelector) {
       auto selector = findNamed(view, "selectorField");
       ASSERT_TRUE(selector) << s.name;
-      tapAt(st.rt(), selector);
+      qt_testing::tapCentre(st.rt(), *selector);
     }
     st.backend->frames(2);
     QImage img = st.backend->renderStage();

@@ -105,13 +105,7 @@ TEST(QtLiftScreens, EveryScreenDrawsFilledIn) {
         if (!label && o->kind() == eng::Kind::Text && static_cast<eng::Text*>(o.get())->text() == s.tap) label = o;
       });
       ASSERT_TRUE(label) << s.name;
-      auto b = label->contentBounds();
-      eng::TouchEvent ev;
-      ev.x = b.centerX();
-      ev.y = b.centerY();
-      st.rt().dispatchTouch(ev);
-      ev.phase = eng::TouchPhase::Ended;
-      st.rt().dispatchTouch(ev);
+      qt_testing::tapCentre(st.rt(), *label);
     }
     if (s.scrollBy > 0 && sv) sv->setContentY(-s.scrollBy);
     st.backend->frames(2);

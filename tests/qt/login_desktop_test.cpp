@@ -4,11 +4,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
-#include <QThread>
 #include <httplib.h>
 
 #include <atomic>
@@ -86,14 +84,9 @@ struct Desktop {
   }
   // Frames until a message box shows its message (bounded by real time).
   std::string waitForBox() {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 8000) {
-      st.backend->frames(1);
-      if (auto* box = openBox()) return box->informativeText().toStdString();
-      QThread::msleep(5);
-    }
-    return "";
+    QMessageBox* box = nullptr;
+    st.until([&] { return (box = openBox()) != nullptr; }, 8000);
+    return box ? box->informativeText().toStdString() : "";
   }
   void snap(const std::string& name) {
     window.grab().save(QDir::tempPath() + "/oskra-login-" + QString::fromStdString(name) + ".png");

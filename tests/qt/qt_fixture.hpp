@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/qt/backend.hpp"
@@ -32,6 +37,28 @@ inline int darkPixels(const QImage& img, const QRect& r) {
   return n;
 }
 
+// A finger down and up at the centre of the object.
+inline void tapCentre(eng::Runtime& rt, const eng::Object& o) {
+  auto b = o.contentBounds();
+  eng::TouchEvent ev;
+  ev.x = b.centerX();
+  ev.y = b.centerY();
+  rt.dispatchTouch(ev);
+  ev.phase = eng::TouchPhase::Ended;
+  rt.dispatchTouch(ev);
+}
+
+// A real mouse click in the page at "x,y", as a script in the page reports it.
+inline ::testing::AssertionResult clickInPage(eng::qt::NativeWebView& view, const std::string& xy) {
+  auto comma = xy.find(',');
+  if (comma == std::string::npos) return ::testing::AssertionFailure() << "no point: " << xy;
+  QWidget* target = view.widget()->focusProxy();
+  if (!target) return ::testing::AssertionFailure() << "the page has no widget to click";
+  QPoint at(std::stoi(xy.substr(0, comma)), std::stoi(xy.substr(comma + 1)));
+  QTest::mouseClick(target, Qt::LeftButton, {}, at);
+  return ::testing::AssertionSuccess();
+}
+
 struct QtStage {
   explicit QtStage(double pixelW = 272, double pixelH = 408, bool simulator = true,
                    std::shared_ptr<eng::qt::Keyring> keyring = nullptr, std::vector<std::string> secrets = {}) {
@@ -49,6 +76,29 @@ struct QtStage {
   eng::Runtime& rt() { return backend->runtime(); }
   eng::Group& stage() { return backend->runtime().stage(); }
   std::string docPath(const std::string& name) const { return docs.path().toStdString() + "/" + name; }
+
+  // Runs frames in real time (replies come over loopback, a browser loads its
+  // page) until done holds; false once ms have passed without.
+  bool until(const std::function<bool()>& done, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+      if (t.elapsed() > ms) return false;
+      backend->frames(1);
+      QThread::msleep(5);
+    }
+    return true;
+  }
+  // Runs frames in real time for ms, so that late events can arrive.
+  void settle(int ms) { until([] { return false; }, ms); }
+  // What a script run in the page gives back; empty when no answer came in ms.
+  std::string evaluate(eng::qt::NativeWebView& view, const std::string& js, int ms) {
+    // Shared, so that an answer after the wait writes nowhere harmful.
+    auto answer = std::make_shared<std::optional<std::string>>();
+    view.evaluate(js, [answer](const std::string& r) { *answer = r; });
+    until([&] { return answer->has_value(); }, ms);
+    return answer->value_or("");
+  }
 
   QTemporaryDir docs;
   std::unique_ptr<eng::qt::QtBackend> backend;

@@ -3,8 +3,6 @@
 // over the Qt network client. Each picture is written to the temporary folder
 // as oskra-lists-<name>-<width>x<height>.png.
 #include <QDir>
-#include <QElapsedTimer>
-#include <QThread>
 
 #include "app.hpp"
 #include "engine/core/scene.hpp"
@@ -21,19 +19,15 @@ namespace scene = app::scene;
 
 // Frames until the scene shows at least rows bar rows, or two seconds pass.
 int waitForRows(qt_testing::QtStage& st, size_t rows) {
-  QElapsedTimer t;
-  t.start();
   size_t n = 0;
-  while (t.elapsed() < 2000) {
-    st.backend->frames(1);
+  st.until([&] {
     n = 0;
     eng::forEachObject(st.rt().stagePtr(), [&](const eng::ObjectPtr& o) {
       if (o->kind() == eng::Kind::Image && static_cast<eng::Image*>(o.get())->path == "IMG/ToolsScene/smallBar.png")
         ++n;
     });
-    if (n >= rows) break;
-    QThread::msleep(5);
-  }
+    return n >= rows;
+  }, 2000);
   return static_cast<int>(n);
 }
 

@@ -1,7 +1,5 @@
 #include "screen_tour.hpp"
 
-#include <QElapsedTimer>
-#include <QThread>
 #include <algorithm>
 #include <sstream>
 
@@ -79,13 +77,7 @@ bool Visit::tap(const ObjectPtr& o) {
     sv->setContentY(sv->contentY() + (box.yMin + bottom) / 2 - o->contentBounds().centerY());
     frames(1);
   }
-  auto b = o->contentBounds();
-  TouchEvent ev;
-  ev.x = b.centerX();
-  ev.y = b.centerY();
-  rt().dispatchTouch(ev);
-  ev.phase = TouchPhase::Ended;
-  rt().dispatchTouch(ev);
+  qt_testing::tapCentre(rt(), *o);
   st_.backend->advance(100);
   return true;
 }
@@ -113,17 +105,13 @@ void Visit::signIn(const std::string& user, const Json& data) {
 }
 
 void Visit::waitForImages(const std::string& path, size_t n) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < 2000) {
-    st_.backend->frames(1);
+  st_.until([&] {
     size_t seen = 0;
     forEachObject(rt().stagePtr(), [&](const ObjectPtr& o) {
       if (o->kind() == Kind::Image && static_cast<Image&>(*o).path == path) ++seen;
     }, true);
-    if (seen >= n) break;
-    QThread::msleep(5);
-  }
+    return seen >= n;
+  }, 2000);
   st_.backend->advance(500);  // a loading cover fades out
 }
 

@@ -5,10 +5,7 @@
 
 #include <QDesktopServices>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QTest>
-#include <QThread>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -75,35 +72,10 @@ struct WebStage {
     QDesktopServices::unsetUrlHandler("https");
   }
   // Runs frames until the condition holds or ten seconds have passed.
-  bool until(const std::function<bool()>& done, int ms = 10000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-      if (t.elapsed() > ms) return false;
-      st.backend->frames(1);
-      QThread::msleep(5);
-    }
-    return true;
-  }
+  bool until(const std::function<bool()>& done, int ms = 10000) { return st.until(done, ms); }
   // Lets late events arrive: the counts must not grow.
-  void settle(int ms = 400) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-      st.backend->frames(1);
-      QThread::msleep(5);
-    }
-  }
-  std::string eval(const std::string& js) {
-    std::string out;
-    bool done = false;
-    native()->evaluate(js, [&](const std::string& r) {
-      out = r;
-      done = true;
-    });
-    until([&] { return done; });
-    return out;
-  }
+  void settle(int ms = 400) { st.settle(ms); }
+  std::string eval(const std::string& js) { return st.evaluate(*native(), js, 10000); }
   eng::qt::NativeWebView* native() { return st.backend->webViews().nativeOf(view.get()); }
   size_t count(const std::string& kind) const {
     size_t n = 0;
@@ -124,12 +96,7 @@ struct WebStage {
   void click(const std::string& id) {
     std::string r = eval("(function(){var b=document.getElementById('" + id +
                          "').getBoundingClientRect();return Math.round(b.left+b.width/2)+','+Math.round(b.top+b.height/2);})()");
-    auto comma = r.find(',');
-    ASSERT_NE(comma, std::string::npos) << r;
-    QPoint at(std::stoi(r.substr(0, comma)), std::stoi(r.substr(comma + 1)));
-    QWidget* target = native()->widget()->focusProxy();
-    ASSERT_NE(target, nullptr);
-    QTest::mouseClick(target, Qt::LeftButton, {}, at);
+    ASSERT_TRUE(qt_testing::clickInPage(*native(), r)) << id;
   }
 
   qt_testing::QtStage st;
