@@ -64,6 +64,8 @@ struct Desktop {
     return true;
   }
   std::string eval(const std::string& js) { return st.evaluate(*native(), js, 15000); }
+  // Until the page's web view has a document that has finished loading.
+  bool untilPageComplete() { return until([&] { return native() && eval("document.readyState") == "complete"; }); }
   // A mouse click on the link with this text, scrolled into view first.
   void click(const std::string& text) {
     std::string r = eval("(function(){var a=[].slice.call(document.links).filter(function(l){return l.textContent==='" +
@@ -188,7 +190,7 @@ TEST(QtAboutPage, TheShippedPageShowsItsTextAndEachVisitStartsAtTheTop) {
     Desktop d(w, h);
     app::gotoScene(app::scene::kAboutOskra);
     app::gotoScene(app::scene::kAboutOskraPage);
-    ASSERT_TRUE(d.until([&] { return d.native() && d.eval("document.readyState") == "complete"; }));
+    ASSERT_TRUE(d.untilPageComplete());
     QImage page = d.picture(30000);  // the largest view paints slowly on a busy machine
     QString size = QString("%1x%2").arg(w).arg(h);
     EXPECT_TRUE(page.save(QDir::tempPath() + "/oskra-about-" + size + ".png"));
@@ -199,7 +201,7 @@ TEST(QtAboutPage, TheShippedPageShowsItsTextAndEachVisitStartsAtTheTop) {
     app::gotoScene(app::scene::kAboutOskra);
     d.st.backend->frames(2);
     app::gotoScene(app::scene::kAboutOskraPage);
-    ASSERT_TRUE(d.until([&] { return d.native() && d.eval("document.readyState") == "complete"; }));
+    ASSERT_TRUE(d.untilPageComplete());
     EXPECT_EQ(d.eval("String(window.scrollY)"), "0");
   }
 }
