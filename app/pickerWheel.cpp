@@ -84,10 +84,7 @@ std::shared_ptr<RectObj> makeBackdrop(const OverlayWheelPtr& wheel) {
   });
   // Whatever removes the backdrop (its touch, the page's view going with a
   // scene change) closes its wheel too.
-  std::weak_ptr<OverlayWheel> ww = wheel;
-  bg->onRemoved = [ww] {
-    if (auto w = ww.lock(); shown(w)) w->removeSelf();
-  };
+  bg->onRemoved = guard(wheel, [](OverlayWheel& w) { w.removeSelf(); });
   return bg;
 }
 

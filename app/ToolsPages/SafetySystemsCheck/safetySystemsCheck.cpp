@@ -46,18 +46,14 @@ class SafetyForm : public kit::ToolPage {
         // Not a decimal field: whatever the keyboard types stays.
         auto field = eng::TextField::make(g, inputX, centre, kFieldWidth, kFieldHeight);
         field->inputType = G().keyboardTypeDecimal;
-        std::weak_ptr<eng::TextField> wf = field;
-        inputs->push_back({f.id, [wf]() -> std::optional<std::string> {
-                             if (auto fl = wf.lock()) return fl->text();
-                             return std::nullopt;
-                           }});
+        inputs->push_back({f.id, eng::guard(field, [](eng::TextField& fl) -> std::optional<std::string> {
+                             return fl.text();
+                           })});
       } else {
         auto selector = SelectorField::make(g, inputX, centre);
-        std::weak_ptr<SelectorField> ws = selector;
-        inputs->push_back({f.id, [ws]() -> std::optional<std::string> {
-                             if (auto s = ws.lock()) return s->answer();
-                             return std::nullopt;
-                           }});
+        inputs->push_back({f.id, eng::guard(selector, [](SelectorField& s) -> std::optional<std::string> {
+                             return s.answer();
+                           })});
       }
       y = std::max(bottomOf(*title), centre + kFieldHeight / 2) + 18;
       lastCentre = centre;

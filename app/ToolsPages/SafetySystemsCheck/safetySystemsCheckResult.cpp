@@ -21,22 +21,17 @@ void addScrollBar(eng::Group* parent, const std::shared_ptr<eng::ScrollView>& li
   auto bar = newRect(parent, 0, 0, 3, 0);
   bar->setFillColor(0, 0, 0, 0.35);
   bar->anchorY = 0;
-  std::weak_ptr<eng::RectObj> wb = bar;
-  std::weak_ptr<eng::ScrollView> wl = list;
-  auto place = [wb, wl] {
-    auto b = wb.lock();
-    auto l = wl.lock();
-    if (!b || !l) return;
-    double view = l->viewHeight(), total = l->contentHeight();
-    b->isVisible = total > view + 0.5;
-    if (!b->isVisible) return;
+  auto place = eng::guard(eng::owners(bar, list), [](eng::RectObj& b, eng::ScrollView& l) {
+    double view = l.viewHeight(), total = l.contentHeight();
+    b.isVisible = total > view + 0.5;
+    if (!b.isVisible) return;
     double h = view * view / total;
-    double range = l->minContentY();  // most negative offset
-    double along = range < 0 ? l->contentY() / range : 0;
-    b->setSize(3, h);
-    b->x = l->x + l->viewWidth() - 3;
-    b->y = l->y + along * (view - h);
-  };
+    double range = l.minContentY();  // most negative offset
+    double along = range < 0 ? l.contentY() / range : 0;
+    b.setSize(3, h);
+    b.x = l.x + l.viewWidth() - 3;
+    b.y = l.y + along * (view - h);
+  });
   place();
   bar->enterFrameId = eng::rt().addEnterFrame(place, bar);
 }
@@ -94,9 +89,8 @@ class Recommendation : public kit::ToolPage {
       auto text = rowText(measuring.get(), i);
       heights.push_back(text->height() * text->yScale + 10);
     }
-    std::weak_ptr<eng::ListView> wl = list;
-    list->buildRow = [rowText, listWidth, wl](eng::Group& row, size_t i) {
-      double h = wl.lock()->rowHeight(i);
+    list->buildRow = eng::guard(list, [rowText, listWidth](eng::ListView& l, eng::Group& row, size_t i) {
+      double h = l.rowHeight(i);
       auto rect = std::make_shared<eng::RectObj>(listWidth, h);
       row.insert(rect);
       if (i % 2 == 1)
@@ -106,7 +100,7 @@ class Recommendation : public kit::ToolPage {
       auto text = rowText(&row, i);
       rect->x = listWidth / 2;
       rect->y = text->y = h / 2;
-    };
+    });
     list->setRows(heights);
     addScrollBar(g, list);
 

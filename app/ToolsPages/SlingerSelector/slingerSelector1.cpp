@@ -39,17 +39,16 @@ class SlingerSelector1 : public lift::ScrollStepPage {
       base->setText(kit::storedText(store.getVariable("slingerValue1")));
     }
 
-    addNextButton(c, centreX(), d.bottom() + 20 + 14.5, [first = std::weak_ptr(first), second = std::weak_ptr(second), wb] {
-      auto a = first.lock(), b = second.lock();
-      auto t = wb.lock();
-      if (!a || !b || !t || !allNumbers({a->text(), b->text(), t->text()})) return;
-      changePage("tools");
-      auto& s = eng::rt().scenes();
-      s.setVariable("ss1", *readNumber(a->text()));
-      s.setVariable("ss2", *readNumber(b->text()));
-      s.setVariable("slingerValue1", *readNumber(t->text()));
-      gotoScene(kStep2);
-    });
+    addNextButton(c, centreX(), d.bottom() + 20 + 14.5,
+                  eng::guard(eng::owners(first, second, base), [](eng::TextField& a, eng::TextField& b, eng::Text& t) {
+                    if (!allNumbers({a.text(), b.text(), t.text()})) return;
+                    changePage("tools");
+                    auto& s = eng::rt().scenes();
+                    s.setVariable("ss1", *readNumber(a.text()));
+                    s.setVariable("ss2", *readNumber(b.text()));
+                    s.setVariable("slingerValue1", *readNumber(t.text()));
+                    gotoScene(kStep2);
+                  }));
     endMargin();
   }
 };

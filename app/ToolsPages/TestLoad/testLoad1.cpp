@@ -27,11 +27,12 @@ class TestLoad1 : public TestLoadPage {
              "(see next step).",
              y, G().font1, 10);
 
-    std::weak_ptr<eng::Text> w110 = t110, w125 = t125;
-    auto field = kit::newDecimalField(g, inputCentreX(m.totalWidth), row.centreY, [w110, w125](eng::TextField& f) {
-      if (f.text().empty()) return setTexts(w110, "", w125, "");
-      if (auto c = kit::readField(f)) setTexts(w110, kg(testLoad110(*c)), w125, kg(testLoad125(*c)));
-    });
+    auto field = kit::newDecimalField(
+        g, inputCentreX(m.totalWidth), row.centreY,
+        eng::guard(eng::owners(t110, t125), [](eng::Text& a, eng::Text& b, eng::TextField& f) {
+          if (f.text().empty()) return setTexts(a, "", b, "");
+          if (auto c = kit::readField(f)) setTexts(a, kg(testLoad110(*c)), b, kg(testLoad125(*c)));
+        }));
 
     auto& store = eng::rt().scenes();
     kit::restoreStored({{field, "ratedCapacity"}});

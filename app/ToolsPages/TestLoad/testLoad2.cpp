@@ -31,15 +31,14 @@ class TestLoad2 : public TestLoadPage {
              y, G().boldedFont, 7);
 
     auto fields = newFieldList();
-    std::weak_ptr<eng::Text> r110 = w110, r125 = w125;
-    auto onEdit = [fields, r110, r125](eng::TextField&) {
+    auto onEdit = eng::guard(eng::owners(w110, w125), [fields](eng::Text& r110, eng::Text& r125, eng::TextField&) {
       auto numbers = kit::readFields(*fields);
       auto& store = eng::rt().scenes();
       if (!numbers || !store.hasVariable("testLoadB") || !store.hasVariable("testLoadC")) return;
       double a = (*numbers)[0], s = (*numbers)[1];
       setTexts(r110, kg(testWeight(kit::storedNumber("testLoadB"), a, s)), r125,
                kg(testWeight(kit::storedNumber("testLoadC"), a, s)));
-    };
+    });
     double fx = inputCentreX(m.totalWidth);
     fields->push_back(kit::newDecimalField(g, fx, rowA.centreY, onEdit));
     fields->push_back(kit::newDecimalField(g, fx, rowS.centreY, onEdit));

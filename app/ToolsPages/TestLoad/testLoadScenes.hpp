@@ -19,10 +19,9 @@ inline const std::vector<std::string> kKeys{"ratedCapacity", "testLoadB", "testL
 
 inline std::string kg(double v) { return plainNumber(v) + " kg"; }
 
-inline void setTexts(const std::weak_ptr<eng::Text>& a, const std::string& ta, const std::weak_ptr<eng::Text>& b,
-                     const std::string& tb) {
-  if (auto t = a.lock()) t->setText(ta);
-  if (auto t = b.lock()) t->setText(tb);
+inline void setTexts(eng::Text& a, const std::string& ta, eng::Text& b, const std::string& tb) {
+  a.setText(ta);
+  b.setText(tb);
 }
 
 class TestLoadPage : public kit::ToolPage {
