@@ -481,7 +481,9 @@ TEST(NewsArticle, EachLinkFormDoesItsOneThing) {
     EXPECT_EQ(n.b->http().sent().size(), sent) << c.link;
     if (n.b.scene() != scene::kNewsArticle) continue;
     EXPECT_EQ(n.view()->stopCount(), c.stops) << c.link;
-    n.b->advance(200);
+    n.b->advance(130);
+    EXPECT_EQ(n.opened(), c.openedAtOnce) << c.link << ": a PDF waits 150 ms";
+    n.b->advance(70);
     auto all = c.openedAtOnce;
     all.insert(all.end(), c.openedLater.begin(), c.openedLater.end());
     EXPECT_EQ(n.opened(), all) << c.link;
@@ -511,7 +513,8 @@ TEST(NewsArticle, InDepthArticlesAndTheContactPageAreExcursions) {
   n.b->frame();
   n.tap("https://www.oskra.example/contact-us/oskra.html");
   EXPECT_EQ(n.b.scene(), scene::kContact);
-  n.go(scene::kNewsArticle);
+  n.back();  // the contact page's own back
+  ASSERT_EQ(n.b.scene(), scene::kNewsArticle);
   n.page("article", News::article("501", "Power lines"));
   n.back();
   EXPECT_EQ(n.b.scene(), scene::kNews) << "the list, never an excursion's screen";
