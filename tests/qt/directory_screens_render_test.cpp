@@ -2,7 +2,6 @@
 // content from the stand-in server. Each picture is written to the temporary
 // folder as oskra-directory-<shape>-<name>.png.
 #include <QDir>
-#include <QTest>
 
 #include "app.hpp"
 #include "engine/core/controls.hpp"
@@ -63,10 +62,7 @@ TEST(QtDirectoryScreens, ListsDetailsFormsAndResultsAtThreeShapes) {
       app::gotoScene(s.scene);
       ASSERT_EQ(scenes.currentName(), s.scene);
       // The reply comes over loopback in real time.
-      for (int i = 0; s.waitFor && i < 300 && !showing(st.rt(), s.waitFor); ++i) {
-        QTest::qWait(10);
-        st.backend->frames(1);
-      }
+      if (s.waitFor) st.until([&] { return showing(st.rt(), s.waitFor); }, 3000);
       if (s.waitFor) EXPECT_TRUE(showing(st.rt(), s.waitFor)) << s.name << " " << w << "x" << h << " " << [&] {
           std::string all;
           for (auto& l : st.rt().consoleLines()) all += l + "\n";
