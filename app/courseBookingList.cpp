@@ -140,11 +140,11 @@ class CourseBookingList : public Screen {
                   {course.courseCode, false},
                   {instructorName(replyInstructors(reply_), course.insId), true}};
     for (auto& p : pieces) {
-      auto t = addRowText(row, p.text, x, y - 7, 0, p.bold ? g.boldedFont : g.font1, 11);
+      auto t = placeText(&row, p.text, x, y - 7, kMiddleLeft, kInk, {p.bold ? g.boldedFont : g.font1, 11});
       fitWidth(*t, right - x);
       if (!p.text.empty()) x += t->contentBounds().width() + 6;
     }
-    auto place = addRowText(row, course.placeText(), 8, y + 8, 0, g.font1, 9);
+    auto place = placeText(&row, course.placeText(), 8, y + 8, kMiddleLeft, kInk, {g.font1, 9});
     place->setFillColor(0.45);
     fitWidth(*place, right - 8);
     auto bar = newRect(&row, w - kStateBarWidth / 2, y, kStateBarWidth, kBarRowHeight);

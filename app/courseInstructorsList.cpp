@@ -46,8 +46,8 @@ class CourseInstructorsList : public Screen {
     list->buildRow = [shown, w](eng::Group& row, size_t i) {
       double y = kBarRowHeight / 2;
       addBarTile(row, w);
-      addRowText(row, (*shown)[i].idText, 10, y, 0, G().boldedFont, 11);
-      addRowText(row, (*shown)[i].name, 50, y, w - 50 - 30, G().boldedFont, 11);
+      placeText(&row, (*shown)[i].idText, 10, y, kMiddleLeft, kInk, {G().boldedFont, 11});
+      placeText(&row, (*shown)[i].name, 50, y, kMiddleLeft, kInk, {G().boldedFont, 11, w - 50 - 30});
       addRowArrow(row, w);
     };
     list->onRowTap = [shown](size_t i) {

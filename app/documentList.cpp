@@ -54,7 +54,7 @@ class DocumentList : public Screen {
       auto icon = newImage(&row, d.icon, kDocumentIconSide, kDocumentIconSide);
       icon->x = 10 + kDocumentIconSide / 2;
       icon->y = y;
-      addRowText(row, d.title, 10 + kDocumentIconSide + 10, y, wrap, G().font1, 12);
+      placeText(&row, d.title, 10 + kDocumentIconSide + 10, y, kMiddleLeft, kInk, {G().font1, 12, wrap});
       addRowArrow(row, w);
     };
     list_->onRowTap = [shown](size_t i) {

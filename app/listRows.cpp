@@ -33,11 +33,6 @@ void pressBarRow(eng::Group& row, bool down) {
     }
 }
 
-std::shared_ptr<eng::Text> addRowText(eng::Group& row, const std::string& text, double x, double y, double wrap,
-                                      const std::string& font, double size) {
-  return placeText(&row, text, x, y, kMiddleLeft, kInk, {font, size, wrap});
-}
-
 void addRowArrow(eng::Group& row, double width, double y) {
   auto arrow = newImage(&row, "IMG/HomeScene/arrow.png", 9.52, 13.09);
   arrow->x = width - 11 - 9.52 / 2;

@@ -20,9 +20,6 @@ std::shared_ptr<eng::ListView> newBarList(eng::Group& parent, double x, double t
 void addBarTile(eng::Group& row, double width);
 // Tints the row's tile while pressed (for onRowPress).
 void pressBarRow(eng::Group& row, bool down);
-// A black text whose left edge stands at x, its middle at y (0: no wrap).
-std::shared_ptr<eng::Text> addRowText(eng::Group& row, const std::string& text, double x, double y, double wrap,
-                                      const std::string& font, double size);
 // The arrow at the right end of a row of the given width, its middle at y.
 void addRowArrow(eng::Group& row, double width, double y = kBarRowHeight / 2);
 
