@@ -220,17 +220,15 @@ class ToolsInstructionsScene : public Screen {
     }
     auto answer = placeText(c, "None", textRight, rowY + 72, kMiddleRight, kInk, {G().font1, 13});
 
-    std::weak_ptr<Text> wAnswer = answer;
     auto fields = std::make_shared<std::vector<std::weak_ptr<TextField>>>();
     kit::DecimalFieldOptions o;
     o.x = textRight - 35;
-    o.onEdit = [wAnswer, fields](TextField&) {
-      auto a = wAnswer.lock();
+    o.onEdit = guard(answer, [fields](Text& a, TextField&) {
       auto radius = (*fields)[0].lock(), capacity = (*fields)[1].lock();
-      if (!a || !radius || !capacity) return;
+      if (!radius || !capacity) return;
       auto r = kit::readField(*radius), t = kit::readField(*capacity);
-      a->setText(r && t ? plainNumber(*r * *t) : "None");
-    };
+      a.setText(r && t ? plainNumber(*r * *t) : "None");
+    });
     // The rows rise above the keyboard, but the calculator's heading stops at
     // the top of the view, so the field being edited never leaves the screen.
     double limit = -heading->y;
