@@ -89,6 +89,7 @@ bool QtWebViews::realise(Entry& e, const std::shared_ptr<WebView>& v) {
   });
   // Commands given before the view existed still count.
   e.loads = e.stops = e.backs = 0;
+  e.zoom = 0;
   return e.native != nullptr;
 }
 
@@ -113,6 +114,10 @@ void QtWebViews::update(Entry& e, WebView& v, const Viewport& vp) {
     return;
   }
   if (w->geometry() != box) w->setGeometry(box);
+  if (vp.scale > 0 && vp.scale != e.zoom) {
+    e.zoom = vp.scale;
+    e.native->setZoom(vp.scale);
+  }
   QRegion mask(shown.translated(-box.topLeft()));
   if (shown == box)
     w->clearMask();

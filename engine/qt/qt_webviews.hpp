@@ -47,6 +47,7 @@ class QtWebViews {
     std::weak_ptr<WebView> view;
     std::unique_ptr<NativeWebView> native;
     int loads = 0, stops = 0, backs = 0;
+    double zoom = 0;  // last given to the real view
   };
   bool realise(Entry& e, const std::shared_ptr<WebView>& v);
   void update(Entry& e, WebView& v, const Viewport& vp);

@@ -35,6 +35,9 @@ class NativeWebView {
   virtual void load(const std::string& fullPath) = 0;
   virtual void stop() = 0;
   virtual void back() = 0;
+  // The stage's window pixels per point, given again on every rescale: the
+  // view zooms its page by it, so the page reads alike on every window shape.
+  virtual void setZoom(double factor) = 0;
   // The page as it is drawn now (for pictures of the stage).
   virtual QImage picture() = 0;
   // Runs a script as the page's own script would (tests and measurements);

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -66,11 +67,14 @@ struct Desktop {
   std::string eval(const std::string& js) { return st.evaluate(*native(), js, 15000); }
   // Until the page's web view has a document that has finished loading.
   bool untilPageComplete() { return until([&] { return native() && eval("document.readyState") == "complete"; }); }
-  // A mouse click on the link with this text, scrolled into view first.
+  // A mouse click on the link with this text, scrolled into view first (and
+  // measured once the scroll has settled).
   void click(const std::string& text) {
-    std::string r = eval("(function(){var a=[].slice.call(document.links).filter(function(l){return l.textContent==='" +
-                         text + "';})[0];if(!a)return 'none';a.scrollIntoView({block:'center'});var b=a.getBoundingClientRect();"
-                         "return Math.round(b.left+4)+','+Math.round(b.top+b.height/2);})()");
+    std::string link = "[].slice.call(document.links).filter(function(l){return l.textContent==='" + text + "';})[0]";
+    eval("(function(){var a=" + link + ";if(a)a.scrollIntoView({block:'center'});return 'ok';})()");
+    settle(100);
+    std::string r = eval("(function(){var a=" + link + ";if(!a)return 'none';var b=a.getBoundingClientRect();"
+                         "return Math.round(b.left+4)+','+Math.round(b.top+b.height/2)+','+innerWidth;})()");
     ASSERT_TRUE(qt_testing::clickInPage(*native(), r)) << text;
     st.backend->frames(2);
   }
@@ -181,6 +185,32 @@ TEST(QtArticlePage, PicturesOnThreeScreenShapes) {
     EXPECT_GT(qt_testing::darkPixels(article, QRect(0, h / 4, w, h / 2)), 20) << size.toStdString();
     EXPECT_GT(qt_testing::darkPixels(faq, QRect(0, h / 4, w, h / 2)), 20) << size.toStdString();
   }
+}
+
+// A page that declares its viewport gets a CSS pixel per point; the app's
+// generated pages, which do not, are laid out 980 CSS pixels wide and fitted
+// to the view. Both at every window shape, after a resize and on the next page.
+TEST(QtWebViewZoom, PagesKeepTheirWidthInCssPixelsAtEveryShape) {
+  Desktop d(1080, 2340);
+  auto widthIs = [&](const std::function<double()>& want, const std::string& when) {
+    EXPECT_TRUE(d.until([&] { return std::abs(std::stod(d.eval("String(window.innerWidth)")) - want()) <= 2; }, 5000))
+        << when << ": page " << d.eval("String(window.innerWidth)") << " css px, want " << want() << ", window "
+        << d.window.width() << "x" << d.window.height();
+  };
+  auto atShapes = [&](const std::function<double()>& want, const std::string& page) {
+    widthIs(want, page);
+    for (auto [w, h] : {std::pair{320, 480}, {360, 640}, {1080, 2340}}) {
+      d.window.resize(w, h);
+      d.settle(200);
+      widthIs(want, page + " " + std::to_string(w) + "x" + std::to_string(h));
+    }
+  };
+  app::gotoScene(app::scene::kInfo);
+  ASSERT_TRUE(d.openAndWait([&] { d.openArticle("700", "Training and the association's links"); }));
+  atShapes([] { return 980.0; }, "article");
+  app::gotoScene(app::scene::kAboutOskra);
+  ASSERT_TRUE(d.openAndWait([&] { app::gotoScene(app::scene::kAboutOskraPage); }));
+  atShapes([&] { return d.view()->contentBounds().width(); }, "about");
 }
 
 // The about page: the shipped page drawn in a real view at three shapes

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <cmath>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -48,13 +50,16 @@ inline void tapCentre(eng::Runtime& rt, const eng::Object& o) {
   rt.dispatchTouch(ev);
 }
 
-// A real mouse click in the page at "x,y", as a script in the page reports it.
-inline ::testing::AssertionResult clickInPage(eng::qt::NativeWebView& view, const std::string& xy) {
-  auto comma = xy.find(',');
-  if (comma == std::string::npos) return ::testing::AssertionFailure() << "no point: " << xy;
+// A real mouse click in the page at "x,y,innerWidth", as a script in the page
+// reports it: CSS pixels, scaled to the view's pixels by the page's zoom.
+inline ::testing::AssertionResult clickInPage(eng::qt::NativeWebView& view, const std::string& xyw) {
+  double x = 0, y = 0, w = 0;
+  if (std::sscanf(xyw.c_str(), "%lf,%lf,%lf", &x, &y, &w) != 3 || w <= 0)
+    return ::testing::AssertionFailure() << "no point: " << xyw;
   QWidget* target = view.widget()->focusProxy();
   if (!target) return ::testing::AssertionFailure() << "the page has no widget to click";
-  QPoint at(std::stoi(xy.substr(0, comma)), std::stoi(xy.substr(comma + 1)));
+  double zoom = view.widget()->width() / w;
+  QPoint at(std::lround(x * zoom), std::lround(y * zoom));
   QTest::mouseClick(target, Qt::LeftButton, {}, at);
   return ::testing::AssertionSuccess();
 }

@@ -95,7 +95,7 @@ struct WebStage {
   // A real mouse click at the centre of the element with the id.
   void click(const std::string& id) {
     std::string r = eval("(function(){var b=document.getElementById('" + id +
-                         "').getBoundingClientRect();return Math.round(b.left+b.width/2)+','+Math.round(b.top+b.height/2);})()");
+                         "').getBoundingClientRect();return Math.round(b.left+b.width/2)+','+Math.round(b.top+b.height/2)+','+innerWidth;})()");
     ASSERT_TRUE(qt_testing::clickInPage(*native(), r)) << id;
   }
 

@@ -17,6 +17,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
+#include <algorithm>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -48,14 +49,23 @@ bool schemeAllowed(const QString& scheme) {
 class Page : public QWebEnginePage {
  public:
   Page(QWebEngineProfile* profile, QObject* parent, QString token, bool followLinks,
-       std::function<void(const NativeWebViewEvent&)> ev)
-      : QWebEnginePage(profile, parent), token_(std::move(token)), followLinks_(followLinks), onEvent_(std::move(ev)) {}
+       std::function<void(const NativeWebViewEvent&)> ev, std::function<void(bool)> viewport)
+      : QWebEnginePage(profile, parent),
+        token_(std::move(token)),
+        followLinks_(followLinks),
+        onEvent_(std::move(ev)),
+        onViewport_(std::move(viewport)) {}
 
  protected:
   void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int, const QString&) override {
     // Page script can write to the console too: only the token marks our listener.
-    if (followLinks_ || !message.startsWith(token_)) return;
-    onEvent_({"link", message.mid(token_.size()).toStdString()});
+    if (!message.startsWith(token_)) return;
+    QString rest = message.mid(token_.size());
+    // A link's resolved href starts with its scheme, never with a space.
+    if (rest.startsWith(QLatin1String(" viewport ")))
+      onViewport_(rest.endsWith(QLatin1Char('1')));
+    else if (!followLinks_)
+      onEvent_({"link", rest.toStdString()});
   }
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
     // Taps are reported by the listener; letting them navigate would count
@@ -70,6 +80,7 @@ class Page : public QWebEnginePage {
   QString token_;
   bool followLinks_;
   std::function<void(const NativeWebViewEvent&)> onEvent_;
+  std::function<void(bool)> onViewport_;
 };
 
 QString listenerScript(const QString& token) {
@@ -87,6 +98,9 @@ QString listenerScript(const QString& token) {
       }
     }
   }, true);
+  document.addEventListener('DOMContentLoaded', function () {
+    log(token + ' viewport ' + (document.querySelector('meta[name=viewport]') ? 1 : 0));
+  });
 })();
 )JS")
       .arg(QStringLiteral("\"%1\"").arg(token));
@@ -105,7 +119,11 @@ class EngineView : public NativeWebView {
     view_ = new QWebEngineView(parent);
     view_->hide();
     QString token = randomToken();
-    page_ = new Page(profile, view_, token, s.followLinks, [this](const NativeWebViewEvent& e) { onEvent_(e); });
+    page_ = new Page(profile, view_, token, s.followLinks, [this](const NativeWebViewEvent& e) { onEvent_(e); },
+                     [this](bool declared) {
+                       wideLayout_ = !declared;
+                       applyZoom();
+                     });
     guard_ = new LocalFileGuard(page_);
     page_->setUrlRequestInterceptor(guard_);
     auto* settings = page_->settings();
@@ -144,6 +162,10 @@ class EngineView : public NativeWebView {
   }
   void stop() override { page_->triggerAction(QWebEnginePage::Stop); }
   void back() override { page_->triggerAction(QWebEnginePage::Back); }
+  void setZoom(double factor) override {
+    pixelsPerPoint_ = factor;
+    applyZoom();
+  }
   QImage picture() override { return view_ ? view_->grab().toImage() : QImage(); }
   void evaluate(const std::string& script, std::function<void(const std::string&)> done) override {
     page_->runJavaScript(QString::fromStdString(script), QWebEngineScript::MainWorld,
@@ -151,8 +173,20 @@ class EngineView : public NativeWebView {
   }
 
  private:
+  // A page that declares its viewport gets a CSS pixel per point; one that
+  // does not is laid out kWideLayout CSS pixels wide and fitted to the view,
+  // as a phone's web view shows such pages.
+  void applyZoom() {
+    static constexpr double kWideLayout = 980;
+    double z = wideLayout_ && view_->width() > 0 ? view_->width() / kWideLayout : pixelsPerPoint_;
+    // The engine takes 0.25 to 5.
+    page_->setZoomFactor(std::clamp(z, 0.25, 5.0));
+  }
+
   std::function<void(const NativeWebViewEvent&)> onEvent_;
   QPointer<QWebEngineView> view_;
+  double pixelsPerPoint_ = 1;
+  bool wideLayout_ = false;
   Page* page_ = nullptr;
   LocalFileGuard* guard_ = nullptr;
 };
