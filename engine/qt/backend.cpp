@@ -3,15 +3,30 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <fontconfig/fontconfig.h>
 #include <cmath>
 
 namespace eng::qt {
+
+namespace {
+// Web pages name the app's fonts, and the browser looks fonts up through
+// fontconfig, which knows nothing of Qt's application fonts: give it the
+// names, once per process.
+void offerFontsToWebPages(const FontRegistry& fonts) {
+  static bool done = false;
+  if (done) return;
+  std::string names = fonts.fontconfigFile();
+  if (names.empty()) return;
+  done = FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(names.c_str()), FcFalse);
+}
+}  // namespace
 
 QtBackend::QtBackend(QtOptions opt) {
   std::string docs = opt.documentsDir.empty() ? QtFiles::defaultDocumentsDir() : opt.documentsDir;
   std::string res = opt.resourceDir.empty() ? QtFiles::defaultResourceDir() : opt.resourceDir;
   files_ = std::make_unique<QtFiles>(docs, res);
   fonts_.load(res + "/fonts");
+  offerFontsToWebPages(fonts_);
   layouts_ = std::make_unique<TextLayouts>(fonts_);
   text_ = std::make_unique<QtTextMeasurer>(*layouts_);
 

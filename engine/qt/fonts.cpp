@@ -1,6 +1,7 @@
 #include "engine/qt/fonts.hpp"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QRawFont>
@@ -28,6 +29,7 @@ int FontRegistry::load(const std::string& fontsDir) {
   QString dir = QString::fromStdString(fontsDir);
   QFile f(dir + "/fonts.json");
   if (!f.open(QIODevice::ReadOnly)) return 0;
+  dir_ = QFileInfo(dir).absoluteFilePath().toStdString();
   auto map = nlohmann::json::parse(f.readAll().toStdString(), nullptr, false);
   if (!map.is_object()) return 0;
   int n = 0;
@@ -53,6 +55,40 @@ int FontRegistry::load(const std::string& fontsDir) {
     if (++n == 1 || known->second.styleName() == "Regular") fallback_ = known->second;
   }
   return n;
+}
+
+namespace {
+std::string xmlText(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '&') out += "&amp;";
+    else if (c == '<') out += "&lt;";
+    else if (c == '>') out += "&gt;";
+    else out += c;
+  }
+  return out;
+}
+}  // namespace
+
+std::string FontRegistry::fontconfigFile() const {
+  if (faces_.empty()) return {};
+  std::string x = "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n";
+  x += "  <dir>" + xmlText(dir_) + "</dir>\n";
+  for (const auto& [name, face] : faces_) {
+    std::string family = xmlText(face.family().toStdString());
+    std::string style = face.styleName().toLower().toStdString();
+    std::string edits = "<edit name=\"family\" mode=\"assign\" binding=\"same\"><string>" + family + "</string></edit>";
+    // The regular face leaves weight and slant to the page, so its bold and
+    // italic text still get the family's bold and italic faces.
+    if (style == "bold") edits += "<edit name=\"weight\" mode=\"assign\"><const>bold</const></edit>";
+    if (style == "light") edits += "<edit name=\"weight\" mode=\"assign\"><const>light</const></edit>";
+    if (style == "italic") edits += "<edit name=\"slant\" mode=\"assign\"><const>italic</const></edit>";
+    std::string bare = name.substr(0, name.rfind('.'));
+    for (const std::string& n : {name, bare})
+      x += "  <match target=\"pattern\"><test name=\"family\"><string>" + xmlText(n) + "</string></test>" + edits +
+           "</match>\n";
+  }
+  return x + "</fontconfig>\n";
 }
 
 QFont FontRegistry::font(const std::string& name, double size) const {

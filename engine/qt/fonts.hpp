@@ -27,6 +27,10 @@ class FontRegistry {
   // names get the regular face (or Qt's default when nothing is loaded).
   QFont font(const std::string& name, double size) const;
   bool knows(const std::string& name) const { return faces_.count(name) != 0; }
+  // Fontconfig rules that add the folder's fonts and map each app font name
+  // (with and without its extension) to its face, so web pages that ask for
+  // the app's font names get them too. Empty when nothing was loaded.
+  std::string fontconfigFile() const;
 
   // Layout device: 72 dpi, so one point of font size is one content unit.
   static const QPaintDevice* layoutDevice();
@@ -34,6 +38,7 @@ class FontRegistry {
  private:
   std::map<std::string, QFont> faces_;
   QFont fallback_;
+  std::string dir_;
 };
 
 // A laid-out text: lines positioned from (0, 0), each at its natural width.

@@ -1,5 +1,6 @@
 // The QPainter renderer: a small stage drawn offscreen, read pixel by pixel.
 #include <QPainter>
+#include <fontconfig/fontconfig.h>
 #include <functional>
 #include <vector>
 
@@ -271,6 +272,33 @@ TEST(QtTextMeasurer, SizesFollowFontSizeWrapAndFace) {
   auto empty = m.measure("", regular, 13, 0);
   EXPECT_EQ(empty.width, 0);
   EXPECT_NEAR(empty.height, small.height, 0.01);
+}
+
+// Web pages ask fontconfig for the app's font names (see the page templates).
+TEST(QtFonts, WebPagesFindTheAppFontsByTheirNames) {
+  QtStage st;
+  auto family = [](const char* name, int weight) {
+    FcPattern* p = FcPatternCreate();
+    FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(name));
+    FcPatternAddInteger(p, FC_WEIGHT, weight);
+    FcConfigSubstitute(nullptr, p, FcMatchPattern);
+    FcDefaultSubstitute(p);
+    FcResult r;
+    FcPattern* m = FcFontMatch(nullptr, p, &r);
+    std::string f, style;
+    FcChar8* s = nullptr;
+    if (m && FcPatternGetString(m, FC_FAMILY, 0, &s) == FcResultMatch) f = reinterpret_cast<char*>(s);
+    if (m && FcPatternGetString(m, FC_STYLE, 0, &s) == FcResultMatch) style = reinterpret_cast<char*>(s);
+    if (m) FcPatternDestroy(m);
+    FcPatternDestroy(p);
+    return f + "/" + style;
+  };
+  std::string expected = st.backend->fonts().font("HelveticaNeueCyr-Roman.otf", 12).family().toStdString();
+  EXPECT_EQ(family("HelveticaNeueCyr-Roman", FC_WEIGHT_REGULAR), expected + "/Regular");
+  EXPECT_EQ(family("HelveticaNeueCyr-Roman.otf", FC_WEIGHT_REGULAR), expected + "/Regular");
+  // A bold run in a regular page still gets the bold face.
+  EXPECT_EQ(family("HelveticaNeueCyr-Roman", FC_WEIGHT_BOLD), expected + "/Bold");
+  EXPECT_EQ(family("HelveticaNeueCyr-Bold", FC_WEIGHT_REGULAR), expected + "/Bold");
 }
 
 // Layouts are kept by text, font, size and wrap; when full, the one used
