@@ -101,11 +101,7 @@ class FaqsScene : public Screen {
   }
 
   void route(const std::string& url) {
-    LinkAction a = routeLink(url, currentLinkContext(LinkRouterKind::Faq));
-    if (a.articleId)
-      fetchArticle(*a.articleId);
-    else
-      runLinkAction(a);
+    followLink(url, LinkRouterKind::Faq, [this](const std::string& id) { fetchArticle(id); });
   }
 
   void fetchArticle(const std::string& id) {

@@ -212,6 +212,15 @@ LinkContext currentLinkContext(LinkRouterKind router) {
   return c;
 }
 
+void followLink(const std::string& address, LinkRouterKind router,
+                const std::function<void(const std::string&)>& fetchArticle) {
+  LinkAction a = routeLink(address, currentLinkContext(router));
+  if (a.articleId)
+    fetchArticle(*a.articleId);
+  else
+    runLinkAction(a);
+}
+
 void runLinkAction(const LinkAction& a) {
   auto& g = G();
   if (a.initialPrevScene) g.initialPrevScene = a.initialPrevScene;

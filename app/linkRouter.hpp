@@ -4,6 +4,7 @@
 // article) is apart, so the decision can be tested on its own.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -80,5 +81,10 @@ LinkSettings linkSettings();
 
 // Carries a decision out, except the article fetch, which the page does.
 void runLinkAction(const LinkAction& a);
+
+// Routes a tapped link for the scene showing now: an article link goes to
+// the page's fetch, anything else is carried out.
+void followLink(const std::string& address, LinkRouterKind router,
+                const std::function<void(const std::string&)>& fetchArticle);
 
 }  // namespace app

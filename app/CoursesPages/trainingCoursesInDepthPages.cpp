@@ -126,11 +126,7 @@ class ArticlePage : public Screen {
   }
 
   void route(const std::string& url) {
-    LinkAction a = routeLink(url, currentLinkContext(LinkRouterKind::Article));
-    if (a.articleId)
-      fetchArticle(*a.articleId);
-    else
-      runLinkAction(a);
+    followLink(url, LinkRouterKind::Article, [this](const std::string& id) { fetchArticle(id); });
   }
 
   void fetchArticle(const std::string& id) {
