@@ -70,7 +70,7 @@ class NewsArticlePage : public Screen {
     overlay_.show("Loading Article");
     Json title = vars.getVariable("articleTitle");
     titleValue_ = title.is_string() ? title.get<std::string>() : std::string();
-    keepTitleFitted(titleText, kTitleWidth);
+    HeaderTitleFit::step2OnEveryChange(titleText, kTitleWidth);
     titleText->setText(titleValue_);
 
     Json id = vars.getVariable("articleID");
@@ -238,7 +238,7 @@ class NewsArticlePage : public Screen {
   std::vector<Entry> history_;
   std::string shownFile_;
   bool archiveMark_ = false;
-  HtmlPageView page_;
+  LocalHtmlPage page_;
   PageOverlay overlay_;
   webService::Request request_;
   std::vector<webService::Request> linkRequests_;

@@ -119,7 +119,7 @@ std::string currentMemberCategory() {
 
 // --- regions -------------------------------------------------------------------------
 
-namespace regions {
+namespace RegionTable {
 
 const std::vector<Region>& table() {
   static const std::vector<Region> t = {
@@ -149,7 +149,7 @@ std::vector<std::string> names(bool withIreland) {
   return out;
 }
 
-}  // namespace regions
+}  // namespace RegionTable
 
 const std::vector<std::pair<std::string, int>>& radiusLabels() {
   static const std::vector<std::pair<std::string, int>> t = {
@@ -250,7 +250,7 @@ void coverageRows(const Json& r, std::vector<DetailRow>& rows) {
   while (at <= cov.size()) {
     size_t comma = cov.find(',', at);
     std::string piece = cov.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
-    if (!piece.empty()) rows.push_back({Kind::Region, regions::nameFor(piece)});
+    if (!piece.empty()) rows.push_back({Kind::Region, RegionTable::nameFor(piece)});
     if (comma == std::string::npos) break;
     at = comma + 1;
   }
@@ -328,7 +328,7 @@ std::string flags(const Json& record, std::initializer_list<const char*> keys) {
 void commonQuery(const Json& record, bool withIreland, webService::CompanyListQuery& q) {
   if (std::string c = recordText(record, "company"); !c.empty()) q.company = c;
   if (std::string r = recordText(record, "region"); !r.empty())
-    if (auto code = regions::codeFor(r, withIreland)) q.region = *code;
+    if (auto code = RegionTable::codeFor(r, withIreland)) q.region = *code;
   std::string postcode = recordText(record, "postcode"), radius = recordText(record, "radius");
   if (postcode.empty() || radius.empty()) return;
   for (auto& [label, miles] : radiusLabels())

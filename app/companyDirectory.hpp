@@ -37,7 +37,7 @@ struct Region {
   const char* code;
   const char* name;
 };
-namespace regions {
+namespace RegionTable {
 const std::vector<Region>& table();  // in the order the search forms offer them
 // The name of a code written exactly as in the table; empty otherwise.
 std::string nameFor(const std::string& code);
@@ -45,7 +45,7 @@ std::string nameFor(const std::string& code);
 std::optional<std::string> codeFor(const std::string& name, bool withIreland);
 // The names in table order, with or without "Ireland".
 std::vector<std::string> names(bool withIreland);
-}  // namespace regions
+}  // namespace RegionTable
 
 // The radius labels of the search forms and their miles.
 const std::vector<std::pair<std::string, int>>& radiusLabels();

@@ -38,7 +38,7 @@ class FaqsScene : public Screen {
                 .content = Content::None});
     overlay_.show("Loading FAQs");
     pindleLib::back()->x += 4;  // 5 points inside the left edge
-    keepTitleFitted(titleText, kTitleWidth);
+    HeaderTitleFit::step2OnEveryChange(titleText, kTitleWidth);
 
     spinner_ = pindleLib::getSpinner();
     container->insert(spinner_);
@@ -138,7 +138,7 @@ class FaqsScene : public Screen {
   }
 
   int pageNumber_ = 1;
-  HtmlPageView page_;
+  LocalHtmlPage page_;
   PageOverlay overlay_;
   std::shared_ptr<eng::Spinner> spinner_;
   webService::Request request_, articleRequest_;

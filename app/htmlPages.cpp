@@ -85,7 +85,7 @@ std::string rewriteIntro(const std::string& intro, const std::string& requestedI
         "<script>"
         "var player;"
         "function onYouTubeIframeAPIReady() {"
-        " player = new YT.Player('playerId', {playerVars: {playsinline: 1}, events: {onReady: onPlayerReady}});"
+        " player = new YT.Player('playerId', {playerVars: {playsinline: '1'}, events: {onReady: onPlayerReady}});"
         "}"
         "function onPlayerReady(event) {}"
         "</script>"

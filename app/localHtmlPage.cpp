@@ -23,7 +23,7 @@ bool writeDocument(const std::string& name, const std::string& html) {
   return static_cast<bool>(out);
 }
 
-void HtmlPageView::make(eng::Group& parent, double top, double bottom, eng::WebViewOptions options) {
+void LocalHtmlPage::make(eng::Group& parent, double top, double bottom, eng::WebViewOptions options) {
   const auto& g = G();
   double w = 1.5 * (g.totalWidth + 2), h = std::max(0.0, bottom - top);
   view_ = eng::WebView::make(&parent, g.leftSide + w / 2, top + h / 2, w, h, options);
@@ -31,23 +31,23 @@ void HtmlPageView::make(eng::Group& parent, double top, double bottom, eng::WebV
   hide();
 }
 
-void HtmlPageView::load(const std::string& file) {
+void LocalHtmlPage::load(const std::string& file) {
   if (!view_) return;
   hide();
   view_->request(file, "documents");
 }
 
-void HtmlPageView::hide() {
+void LocalHtmlPage::hide() {
   loaded_ = false;
   sync();
 }
 
-void HtmlPageView::pageLoaded() {
+void LocalHtmlPage::pageLoaded() {
   loaded_ = true;
   sync();
 }
 
-void HtmlPageView::sync() {
+void LocalHtmlPage::sync() {
   if (view_) view_->isVisible = loaded_ && !G().webViewInvisible;
 }
 
@@ -61,14 +61,14 @@ void PageOverlay::remove() {
   overlay_.reset();
 }
 
-void fitTitleOnce(eng::Text& title, double w) {
+void HeaderTitleFit::step1AtCreation(eng::Text& title, double w) {
   while (title.contentBounds().width() > w && title.xScale - 0.01 > kMinScale) {
     title.xScale -= 0.01;
     title.yScale -= 0.01;
   }
 }
 
-void keepTitleFitted(const std::shared_ptr<eng::Text>& title, double w) {
+void HeaderTitleFit::step2OnEveryChange(const std::shared_ptr<eng::Text>& title, double w) {
   struct Seen {
     std::string text;
     double fontSize;

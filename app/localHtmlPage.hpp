@@ -20,7 +20,8 @@ namespace app {
 // Writes (or replaces) a file of the documents folder. False when it cannot.
 bool writeDocument(const std::string& name, const std::string& html);
 
-class HtmlPageView {
+// The one web view of a screen that shows an HTML document of its own.
+class LocalHtmlPage {
  public:
   // The view 1.5 x (totalWidth + 2) wide from leftSide, filling the band from
   // top to bottom; hidden until a page has loaded.
@@ -49,11 +50,15 @@ class PageOverlay {
   std::shared_ptr<LoadingOverlay> overlay_;
 };
 
+// The fit of a header title to a width limit, in two steps a page takes
+// one or both of.
+namespace HeaderTitleFit {
 // Lowers both scales by 0.01 while the title is wider than w on screen.
-void fitTitleOnce(eng::Text& title, double w);
+void step1AtCreation(eng::Text& title, double w);
 // Every frame, while the title lives: on a new text, back to the base scale
 // and the font size it was made at, then the size lowered by 0.1 while wider than w.
-void keepTitleFitted(const std::shared_ptr<eng::Text>& title, double w);
+void step2OnEveryChange(const std::shared_ptr<eng::Text>& title, double w);
+}  // namespace HeaderTitleFit
 
 // A text field of a server record: texts as they are, whole numbers in
 // decimal; anything else, or nothing, the empty text.

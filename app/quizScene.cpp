@@ -59,7 +59,7 @@ class QuizScene : public Screen {
     bar->y = barTop + kSectionBarHeight / 2;
     auto section = placeText(content.get(), "Section " + std::to_string(q.parentID) + " - " + q.currTitle, m.centerX,
                              bar->y, kCentre, kDarkBlue, {G().boldedFont, 13});
-    fitTitleOnce(*section, m.totalWidth - 10);
+    HeaderTitleFit::step1AtCreation(*section, m.totalWidth - 10);
 
     Group* c = &scrollView->content();
     const double left = (m.totalWidth - kQuestionWrap) / 2;

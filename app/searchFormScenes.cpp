@@ -127,7 +127,7 @@ class SearchForm : public Screen {
     company_ = field(y);
     y += kPitch;
     label("Region", y);
-    region_ = dropDown(y, directory::regions::names(!member_));
+    region_ = dropDown(y, directory::RegionTable::names(!member_));
     y += kPitch;
 
     double half = m.totalWidth / 2;
@@ -168,7 +168,6 @@ class SearchForm : public Screen {
     o.image = "IMG/ToolsScene/emptyButtonSmall.png";
     o.width = 112;
     o.height = 29;
-    o.font = G().font1;
     o.handOverTo = scrollView;
     o.y = y;
     o.text = "Search";

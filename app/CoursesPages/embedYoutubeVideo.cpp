@@ -28,7 +28,7 @@ class VideoPlayerPage : public Screen {
                 .left = LeftButton::Back,
                 .back = backToPrevious,
                 .content = Content::None});
-    if (titleText) fitTitleOnce(*titleText, kTitleWidth);
+    if (titleText) HeaderTitleFit::step1AtCreation(*titleText, kTitleWidth);
     writeDocument(kDocument, youtubeVideoDocument(g.youtubeVideoURL.value_or("")));
     changePage("oskratv");
 
@@ -51,7 +51,7 @@ class VideoPlayerPage : public Screen {
   }
 
  private:
-  HtmlPageView page_;
+  LocalHtmlPage page_;
   PageOverlay overlay_;
 };
 

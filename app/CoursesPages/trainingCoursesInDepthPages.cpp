@@ -57,8 +57,8 @@ class ArticlePage : public Screen {
     // An empty title still gets its text object: links set it later.
     if (!titleText)
       titleText = placeText(header.get(), "", 0, 9, kCentre, kWhite, {g.headerFont, 15, 0, eng::Align::Center});
-    fitTitleOnce(*titleText, kTitleWidth);
-    keepTitleFitted(titleText, kTitleWidth);
+    HeaderTitleFit::step1AtCreation(*titleText, kTitleWidth);
+    HeaderTitleFit::step2OnEveryChange(titleText, kTitleWidth);
 
     spinner_ = pindleLib::getSpinner();
     container->insert(spinner_);
@@ -171,7 +171,7 @@ class ArticlePage : public Screen {
 
   int pageNumber_ = 1;
   std::string requestedId_;
-  HtmlPageView page_;
+  LocalHtmlPage page_;
   PageOverlay overlay_;
   std::shared_ptr<eng::Spinner> spinner_;
   webService::Request request_, articleRequest_;

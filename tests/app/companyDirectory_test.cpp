@@ -37,15 +37,15 @@ TEST(CompanyDirectory, HtmlToText) {
 }
 
 TEST(CompanyDirectory, RegionTableAndRadius) {
-  EXPECT_EQ(dir::regions::table().size(), 11u);
-  EXPECT_EQ(dir::regions::nameFor("SE"), "South East");
-  EXPECT_EQ(dir::regions::nameFor("se"), "");
-  EXPECT_EQ(dir::regions::nameFor(" SE"), "");
-  EXPECT_EQ(dir::regions::nameFor("IR"), "Ireland");
-  EXPECT_EQ(dir::regions::codeFor("Ireland", true), "IR");
-  EXPECT_EQ(dir::regions::codeFor("Ireland", false), std::nullopt);
-  EXPECT_EQ(dir::regions::codeFor("Atlantis", true), std::nullopt);
-  auto member = dir::regions::names(false), tp = dir::regions::names(true);
+  EXPECT_EQ(dir::RegionTable::table().size(), 11u);
+  EXPECT_EQ(dir::RegionTable::nameFor("SE"), "South East");
+  EXPECT_EQ(dir::RegionTable::nameFor("se"), "");
+  EXPECT_EQ(dir::RegionTable::nameFor(" SE"), "");
+  EXPECT_EQ(dir::RegionTable::nameFor("IR"), "Ireland");
+  EXPECT_EQ(dir::RegionTable::codeFor("Ireland", true), "IR");
+  EXPECT_EQ(dir::RegionTable::codeFor("Ireland", false), std::nullopt);
+  EXPECT_EQ(dir::RegionTable::codeFor("Atlantis", true), std::nullopt);
+  auto member = dir::RegionTable::names(false), tp = dir::RegionTable::names(true);
   EXPECT_EQ(member.size(), 10u);
   EXPECT_EQ(tp.size(), 11u);
   EXPECT_EQ(tp[9], "Ireland");

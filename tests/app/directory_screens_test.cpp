@@ -359,6 +359,7 @@ TEST(DirectoryScreens, MemberSearchFormStoresRestoresAndResets) {
   Form f;
   auto& d = f.d;
   d.go(scene::kSearchMember);
+  for (const char* button : {"Search", "Reset"}) EXPECT_EQ(d.b->findText(button)->font, d.b.g().buttonsFont) << button;
   d.b->type(f.field(0), "Crane");
   d.b->type(f.field(1), "AB1 2CD");
   f.tick("Training");

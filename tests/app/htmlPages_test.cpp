@@ -65,6 +65,7 @@ TEST(HtmlPages, VideoFramesAndPlayerParameters) {
   EXPECT_LT(second, out.find(frame + "/embed/Two?start=5" + params + tail));
   EXPECT_NE(out.find("/embed/One\" width=\"560" + params + tail), std::string::npos);
   EXPECT_NE(out.find("onYouTubeIframeAPIReady"), std::string::npos);
+  EXPECT_NE(out.find("playerVars: {playsinline: '1'}"), std::string::npos);
   EXPECT_EQ(out.find("<iframe src="), std::string::npos);
   // Another host's frame keeps its source, but still gets the parameters.
   EXPECT_EQ(rewriteIntro("<iframe src=\"//other.example/v" + tail, "1", kSettings),
