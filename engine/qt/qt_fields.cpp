@@ -45,6 +45,13 @@ Qt::Alignment alignmentFor(Align align) {
   return Qt::AlignLeft | Qt::AlignVCenter;
 }
 
+// Sets a widget's property only when it differs: many setters schedule a
+// repaint even when given the value the widget has, and this runs every frame.
+template <class W, class V, class Get, class Set>
+void change(W* w, const V& want, Get get, Set set) {
+  if ((w->*get)() != want) (w->*set)(want);
+}
+
 QRectF toPixels(const Bounds& b, const Viewport& vp) {
   return QRectF(b.xMin * vp.scale + vp.offsetX, b.yMin * vp.scale + vp.offsetY, b.width() * vp.scale,
                 b.height() * vp.scale);
@@ -190,20 +197,18 @@ void QtFields::update(Entry& e, TextField& f, const Viewport& vp) {
     edit->hide();
     return;
   }
-  edit->setGeometry(box);
-  if (shown == box)
-    edit->clearMask();
-  else
-    edit->setMask(QRegion(shown.translated(-box.topLeft())));
+  if (edit->geometry() != box) edit->setGeometry(box);
+  QRegion mask = shown == box ? QRegion() : QRegion(shown.translated(-box.topLeft()));
+  if (edit->mask() != mask) edit->setMask(mask);  // an empty region clears it
 
   QString text = QString::fromStdString(f.text());
   QString placeholder = QString::fromStdString(f.placeholder);
   if (auto* line = qobject_cast<QLineEdit*>(edit)) {
     if (line->text() != text) line->setText(text);  // no textEdited: the app's own text raises no event
-    line->setEchoMode(f.isSecure ? QLineEdit::Password : QLineEdit::Normal);
-    line->setPlaceholderText(placeholder);
-    line->setAlignment(alignmentFor(f.align));
-    line->setReadOnly(!f.isEditable);
+    change(line, f.isSecure ? QLineEdit::Password : QLineEdit::Normal, &QLineEdit::echoMode, &QLineEdit::setEchoMode);
+    change(line, placeholder, &QLineEdit::placeholderText, &QLineEdit::setPlaceholderText);
+    change(line, alignmentFor(f.align), &QLineEdit::alignment, &QLineEdit::setAlignment);
+    change(line, !f.isEditable, &QLineEdit::isReadOnly, &QLineEdit::setReadOnly);
     if (line->hasFrame() != f.hasBackground) {
       line->setFrame(f.hasBackground);
       line->setStyleSheet(f.hasBackground ? QString() : QStringLiteral("QLineEdit { background: transparent; }"));
@@ -213,11 +218,12 @@ void QtFields::update(Entry& e, TextField& f, const Viewport& vp) {
       QSignalBlocker quiet(multi);
       multi->setPlainText(text);
     }
-    multi->setPlaceholderText(placeholder);
-    multi->setReadOnly(!f.isEditable);
-    multi->setFrameShape(f.hasBackground ? QFrame::StyledPanel : QFrame::NoFrame);
+    change(multi, placeholder, &QPlainTextEdit::placeholderText, &QPlainTextEdit::setPlaceholderText);
+    change(multi, !f.isEditable, &QPlainTextEdit::isReadOnly, &QPlainTextEdit::setReadOnly);
+    change<QFrame>(multi, f.hasBackground ? QFrame::StyledPanel : QFrame::NoFrame, &QFrame::frameShape,
+                   &QFrame::setFrameShape);
   }
-  edit->setInputMethodHints(hintsFor(f.inputType));
+  change<QWidget>(edit, hintsFor(f.inputType), &QWidget::inputMethodHints, &QWidget::setInputMethodHints);
   double px = std::max(1.0, std::round(f.fontSize * vp.scale));
   if (px != e.fontPixels) {
     QFont font = fonts_.font(f.font, f.fontSize);
@@ -225,7 +231,7 @@ void QtFields::update(Entry& e, TextField& f, const Viewport& vp) {
     edit->setFont(font);
     e.fontPixels = px;
   }
-  edit->show();
+  if (edit->isHidden()) edit->show();
 }
 
 void QtFields::sync(const Viewport& vp) {
