@@ -39,8 +39,36 @@ size_t utf8Length(const std::string& text, size_t i, size_t& bad) {
   return need + 1;
 }
 
+// Whether text[from, to) is one JSON number: -?(0|[1-9]\d*)(\.\d+)?([eE][+-]?\d+)?
+bool wellFormedNumber(const std::string& text, size_t from, size_t to) {
+  size_t k = from;
+  auto digits = [&] {
+    size_t start = k;
+    while (k < to && text[k] >= '0' && text[k] <= '9') ++k;
+    return k > start;
+  };
+  if (k < to && text[k] == '-') ++k;
+  if (k < to && text[k] == '0')
+    ++k;
+  else if (!digits())
+    return false;
+  if (k < to && text[k] == '.') {
+    ++k;
+    if (!digits()) return false;
+  }
+  if (k < to && (text[k] == 'e' || text[k] == 'E')) {
+    ++k;
+    if (k < to && (text[k] == '+' || text[k] == '-')) ++k;
+    if (!digits()) return false;
+  }
+  return k == to;
+}
+
 // Whether the number text text[from, to) is beyond the range of a double.
+// Only a well-formed number counts: a malformed one is left for the parser
+// to refuse, whatever its prefix reads as.
 bool numberOverflows(const std::string& text, size_t from, size_t to) {
+  if (!wellFormedNumber(text, from, to)) return false;
   // Plain digits shorter than 300 always fit (a double holds about 1.8e308).
   bool exponent = false;
   for (size_t k = from; k < to && !exponent; ++k) exponent = text[k] == 'e' || text[k] == 'E';
@@ -53,6 +81,9 @@ bool numberOverflows(const std::string& text, size_t from, size_t to) {
 }  // namespace
 
 nlohmann::json decodeJson(const std::string& text, int maxDepth) {
+  // The parser takes a NUL for the end of the text; in JSON it is nowhere
+  // allowed unescaped.
+  if (text.find('\0') != std::string::npos) return nlohmann::json(nlohmann::json::value_t::discarded);
   // The text is copied only from the first byte that needs a repair.
   std::string fixed;
   size_t copied = 0;

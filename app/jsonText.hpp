@@ -15,7 +15,8 @@ namespace app {
 inline constexpr int kMaxJsonDepth = 100;
 
 // The text decoded, or a discarded value (is_discarded()) when it is not
-// JSON or nests arrays and objects deeper than maxDepth. Bytes that are not
+// JSON (a NUL byte anywhere, text after the value, a malformed number) or
+// nests arrays and objects deeper than maxDepth. Bytes that are not
 // valid UTF-8 inside strings become U+FFFD; a number beyond the range of a
 // double becomes null. Never throws.
 nlohmann::json decodeJson(const std::string& text, int maxDepth = kMaxJsonDepth);

@@ -54,3 +54,29 @@ TEST(JsonText, NestingIsBoundedAndBracketsInTextsDoNotCount) {
   // Siblings do not add up.
   EXPECT_TRUE(app::decodeJson("[" + nested(3) + "," + nested(3) + "]", 4).is_array());
 }
+
+TEST(JsonText, WhatIsNotJsonIsRefused) {
+  using namespace std::string_literals;
+  for (const std::string& text : {
+           "{\"status\":1}\0{\"status\":0"s,  // the parser would stop at the NUL
+           "{\"status\":1}\0"s,
+           "\0{\"status\":1}"s,
+           "{\"t\":\"a\0b\"}"s,                  // unescaped inside a string
+           "[1e999.5]"s,                           // malformed after an overflowing prefix
+           "[01e999]"s,
+           "[1.e999]"s,
+           "[-1e999e]"s,
+           "[1e999-]"s,
+           "[1e+]"s,
+           "[.5e999]"s,
+           "[-]"s,
+           "{\"a\":1} x"s,                         // trailing text
+           "[1][2]"s,
+           "[1e999] 1e999"s,
+       })
+    EXPECT_TRUE(app::decodeJson(text).is_discarded()) << Json(text).dump();
+  // Escaped, a NUL is an ordinary character; an overflowing number in any
+  // well-formed spelling is still a missing value.
+  EXPECT_EQ(app::decodeJson(R"({"t":"a\u0000b"})")["t"], "a\0b"s);
+  EXPECT_EQ(app::decodeJson("[-0.5e999,1E+999,0e999,-0,1.5]"), Json::parse("[null,null,0.0,0,1.5]"));
+}
