@@ -118,7 +118,7 @@ ObjectPtr loadDownloadedImage(const std::string& name, const std::string& url, I
   req.downloadTo = tempPath;
   std::weak_ptr<Spinner> ws = spinner;
   std::string fileName = *file;
-  s.http->request(req, [ws, tempPath, finalPath, fileName, onLoaded, w, h](const HttpResponse& r) {
+  HttpId id = s.http->request(req, [ws, tempPath, finalPath, fileName, onLoaded, w, h](const HttpResponse& r) {
     auto* images = rt().services().images;
     bool good = !r.isError && r.status >= 200 && r.status <= 299 && images && images->loadable(tempPath);
     if (!good) {
@@ -132,13 +132,19 @@ ObjectPtr loadDownloadedImage(const std::string& name, const std::string& url, I
       rt().print("Image not kept: " + rec.message());
       return;
     }
-    // The file stays cached even when the spinner has gone with its screen.
     auto sp = ws.lock();
     if (!sp || sp->removed() || !sp->parent()) return;
+    sp->onRemoved = nullptr;  // done: nothing left to cancel
     auto img = cachedImage(fileName, w, h);
     replaceSpinner(*sp, img);
     if (onLoaded) onLoaded(img);
   });
+  // The spinner leaves with its screen, and so does the download: a slow
+  // server keeps nothing open for a screen that has gone.
+  spinner->onRemoved = [id] {
+    if (Runtime::hasCurrent())
+      if (auto* http = rt().services().http) http->cancel(id);
+  };
   return spinner;
 }
 

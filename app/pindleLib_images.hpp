@@ -30,7 +30,8 @@ using ImageLoaded = std::function<void(const std::shared_ptr<eng::Image>&)>;
 // spinner, and a download of url (http or https only) that replaces the
 // spinner with the image (same parent, same centre) and calls onLoaded, once
 // the reply is a 2xx that decodes as an image. Anything else leaves no file
-// and the spinner turning. The caller inserts and positions what it gets.
+// and the spinner turning. Removing the spinner (its screen left) cancels
+// the download. The caller inserts and positions what it gets.
 eng::ObjectPtr loadDownloadedImage(const std::string& name, const std::string& url, ImageLoaded onLoaded, double w,
                                    double h);
 

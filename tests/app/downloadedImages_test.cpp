@@ -179,18 +179,22 @@ TEST(ImageCache, SavedDataNameIsCachedInsideTheFolderAndNeverOverwritesTheSavedF
   EXPECT_TRUE(fs::exists(cacheDir(b) + "/savedData.json"));
 }
 
-TEST(ImageCache, DownloadAfterItsSpinnerWentIsKeptAndShownNowhere) {
+TEST(ImageCache, RemovingTheSpinnerCancelsItsDownload) {
   Booted b;
   bool called = false;
+  auto holder = std::make_shared<Group>();
+  b->runtime().stage().insert(holder);
   auto got = pindleLib::loadDownloadedImage("https://n.test/late.png", "https://n.test/late.png",
                                             [&](const std::shared_ptr<Image>&) { called = true; }, 60, 40);
-  got->removeSelf();
-  got.reset();
+  holder->insert(got);
+  ASSERT_EQ(b->http().sent().size(), 1u);
+  EXPECT_FALSE(b->http().sent()[0].cancelled) << "moving it into its row is no removal";
+  holder->removeSelf();  // its screen goes
+  EXPECT_TRUE(b->http().sent()[0].cancelled);
   b->http().respondLast(headless::ScriptedHttp::ok(kPng));
   b->frame();
   EXPECT_FALSE(called);
-  EXPECT_TRUE(fs::exists(cacheDir(b) + "/late.png"));
-  EXPECT_TRUE(b->findImages(std::string(pindleLib::kImageCacheFolder) + "/late.png").empty());
+  EXPECT_FALSE(fs::exists(cacheDir(b) + "/late.png"));
 }
 
 TEST(ImageCache, SurvivesARestart) {

@@ -385,6 +385,28 @@ TEST(NewsLists, ThumbnailsAreDownloadedOnceIntoTheirFolderOnly) {
   EXPECT_EQ(n.downloads().size(), downloads);
 }
 
+TEST(NewsLists, LeavingAListCancelsItsThumbnailDownloads) {
+  for (const char* list : {scene::kNews, scene::kArchive}) {
+    News n;
+    n.go(list);
+    n.page(list == scene::kNews ? "news" : "news-archive", items(1, 6));
+    n.b->advance(1000);
+    auto open = [&] {
+      size_t k = 0;
+      for (auto* d : n.downloads()) k += !d->cancelled && !d->answered;
+      return k;
+    };
+    ASSERT_EQ(open(), 4u) << list;
+    n.b->http().respond(n.downloads()[0]->id, ScriptedHttp::ok(kPng));
+    n.b->frame();
+    ASSERT_EQ(open(), 3u);
+    n.go(scene::kHome);
+    EXPECT_EQ(open(), 0u) << list << ": every download still running ends with its screen";
+    EXPECT_FALSE(n.downloads()[0]->cancelled) << "the finished one was not touched";
+    for (auto& f : n.files()) EXPECT_FALSE(f.ends_with(".part")) << f;
+  }
+}
+
 TEST(NewsLists, ARepliesAfterLeavingChangeNothing) {
   News n;
   n.go(scene::kNews);
