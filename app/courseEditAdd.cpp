@@ -495,13 +495,9 @@ class CourseEditAdd : public Screen {
   void clipFields(const std::shared_ptr<Object>& hdr) {
     double top = hdr ? hdr->contentBounds().yMax : -1e9;
     auto clip = [&](Object& decides, std::initializer_list<Object*> objs) {
-      Bounds bb = decides.contentBounds();
-      bool shown = !popupOpen_ && !(bb.yMax > lowerLimit_ || bb.yMin < top);
-      for (Object* o : objs) {
-        if (!o) continue;
-        auto it = mustStayInvisible_.find(o);
-        o->isVisible = shown && !(it != mustStayInvisible_.end() && it->second);
-      }
+      if (!clipToBand(decides, objs, top, lowerLimit_, !popupOpen_)) return;
+      for (Object* o : objs)
+        if (auto it = mustStayInvisible_.find(o); o && it != mustStayInvisible_.end() && it->second) o->isVisible = false;
     };
     if (popupOpen_) rt().setKeyboardFocus(nullptr);
     for (int i = 0; i < 5; ++i)

@@ -231,4 +231,13 @@ std::shared_ptr<SelectorField> SelectorField::make(Group* parent, double x, doub
   return f;
 }
 
+bool clipToBand(const eng::Object& decides, std::initializer_list<eng::Object*> parts, double top, double bottom,
+                bool allowed) {
+  eng::Bounds bb = decides.contentBounds();
+  bool shown = allowed && !(bb.yMax > bottom || bb.yMin < top);
+  for (eng::Object* o : parts)
+    if (o) o->isVisible = shown;
+  return shown;
+}
+
 }  // namespace app

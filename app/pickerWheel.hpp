@@ -74,4 +74,10 @@ class SelectorField : public eng::Group {
   std::string answer() const { return picker ? picker->text : "No"; }
 };
 
+// A form's box (or native field) shows, with everything drawn on it, only
+// while it lies wholly inside the band from top to bottom, and allowed.
+// Returns whether it shows.
+bool clipToBand(const eng::Object& decides, std::initializer_list<eng::Object*> parts, double top, double bottom,
+                bool allowed = true);
+
 }  // namespace app

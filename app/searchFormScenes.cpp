@@ -34,6 +34,7 @@ struct TickBox {
 // A box that opens a picker wheel on its list; its value is the label's text.
 struct DropDownPicker {
   std::shared_ptr<RectObj> box;
+  std::shared_ptr<Image> arrow;
   PickerLabelPtr label;
   std::vector<std::string> list;  // the empty entry first
   double baseX = 0;
@@ -88,9 +89,9 @@ class SearchForm : public Screen {
     double w = m.totalWidth - kFieldLeft - kLabelLeft;
     p.box = newRect(&scrollView->content(), kFieldLeft + w / 2, y, w, kFieldH);
     p.box->setFillColor(1);
-    auto arrow = newImage(&scrollView->content(), "IMG/TPDirectoryScene/dropdownArrow.png", 12, 8);
-    arrow->x = kFieldLeft + w - 10;
-    arrow->y = y;
+    p.arrow = newImage(&scrollView->content(), "IMG/TPDirectoryScene/dropdownArrow.png", 12, 8);
+    p.arrow->x = kFieldLeft + w - 10;
+    p.arrow->y = y;
     p.label = placeText<PickerLabel>(&scrollView->content(), "", kFieldLeft + 4, y, kMiddleLeft, kInk, {G().font1, 13});
     p.baseX = kFieldLeft + 4;
     p.label->baseX = p.baseX;
@@ -248,28 +249,19 @@ class SearchForm : public Screen {
   // The fields and boxes show only inside the band between the header and the bar.
   void clipEveryFrame() {
     auto hdr = header ? std::static_pointer_cast<Object>(header->child(0)) : nullptr;
-    auto barImage = bottomBarImage();
-    std::vector<std::weak_ptr<Object>> clipped = {company_, region_.box, postcode_, radius_.box};
-    std::weak_ptr<Image> wbar = barImage;
+    std::weak_ptr<Image> wbar = bottomBarImage();
     std::weak_ptr<Object> whdr = hdr;
     int id = rt().addEnterFrame(
-        [this, clipped, wbar, whdr] {
+        [this, wbar, whdr] {
           if (picker_ && picker_->removed()) pickerClosed();
           auto h = whdr.lock();
           auto b = wbar.lock();
           double top = h ? h->contentBounds().yMax : -1e9;
           double bottom = b ? b->contentBounds().yMin : 1e9;
-          for (auto& w : clipped) {
-            auto o = w.lock();
-            if (!o) continue;
-            if (o == postcode_ && postcodeHidden_) {
-              o->isVisible = false;
-              continue;
-            }
-            Bounds bb = o->contentBounds();
-            double half = bb.height() / 2;
-            o->isVisible = !(bb.centerY() + half > bottom || bb.centerY() - half < top);
-          }
+          clipToBand(*company_, {company_.get()}, top, bottom);
+          clipToBand(*postcode_, {postcode_.get()}, top, bottom, !postcodeHidden_);
+          for (auto* p : {&region_, &radius_})
+            clipToBand(*p->box, {p->box.get(), p->label.get(), p->arrow.get()}, top, bottom);
         },
         company_);
     company_->enterFrameId = id;

@@ -500,3 +500,40 @@ TEST(DirectoryScreens, TickDragScrollsAndPickerClosesWhenTheCompanyFieldTakesThe
   EXPECT_EQ(sv->contentY(), 0) << "and scrolled the form to its top";
   EXPECT_TRUE(postcode->isVisible) << "shown again inside the band";
 }
+
+TEST(DirectoryScreens, ClippingHidesADropDownWithItsTextAndArrow) {
+  Form f(testing_app::simulatorDevice());
+  auto& d = f.d;
+  pindleLib::setSaveValue("MBSearchData", Json{{"region", "South East"}, {"radius", "10 miles"}});
+  d.go(scene::kSearchMember);
+  auto region = d.b->findText("South East"), radius = d.b->findText("10 miles");
+  ASSERT_TRUE(region && radius);
+  auto arrows = d.b->findImages("IMG/TPDirectoryScene/dropdownArrow.png");
+  ASSERT_EQ(arrows.size(), 2u);
+  // The white box under each arrow.
+  std::vector<ObjectPtr> boxes;
+  for (auto& a : arrows)
+    d.b->walk(
+        [&](const ObjectPtr& o) {
+          Bounds ob = o->contentBounds(), ab = a->contentBounds();
+          if (o->kind() == Kind::Rect && ob.xMin < ab.xMin && ob.xMax > ab.xMax && std::abs(ob.centerY() - ab.centerY()) < 1)
+            boxes.push_back(o);
+        },
+        false);
+  ASSERT_EQ(boxes.size(), 2u);
+  // Scrolled a step at a time, the region box goes under the header; its text
+  // and arrow go with it, and so do the radius box's wherever it stands.
+  auto* sv = static_cast<ScrollView*>(f.field(0)->parent()->parent());
+  int hiddenRegion = 0;
+  for (double y = 0; y >= sv->minContentY(); y -= 4) {
+    sv->setContentY(y);
+    d.b->frame();
+    for (int i = 0; i < 2; ++i) {
+      bool shown = boxes[i]->isVisible;
+      EXPECT_EQ(arrows[i]->isVisible, shown) << i << " at " << y;
+      EXPECT_EQ((i == 0 ? region : radius)->isVisible, shown) << i << " at " << y;
+    }
+    hiddenRegion += !boxes[0]->isVisible;
+  }
+  EXPECT_GT(hiddenRegion, 0) << "the region box went under the header";
+}
