@@ -589,6 +589,62 @@ std::string thumbnailPng(const std::string& name, int width, int height) {
   return png;
 }
 
+// --- packing -------------------------------------------------------------------------
+
+namespace {
+
+// Whether an Accept-Encoding value takes gzip (and not with q=0).
+bool acceptsGzip(const std::string& accept) {
+  std::istringstream in(accept);
+  std::string item;
+  while (std::getline(in, item, ',')) {
+    auto semi = item.find(';');
+    std::string name = item.substr(0, semi), params = semi == std::string::npos ? "" : item.substr(semi + 1);
+    name.erase(std::remove_if(name.begin(), name.end(), [](unsigned char c) { return std::isspace(c); }), name.end());
+    params.erase(std::remove_if(params.begin(), params.end(), [](unsigned char c) { return std::isspace(c); }),
+                 params.end());
+    if (name != "gzip" && name != "*") continue;
+    auto q = params.find("q=");
+    return q == std::string::npos || std::strtod(params.c_str() + q + 2, nullptr) > 0;
+  }
+  return false;
+}
+
+// The fastest gzip: a long list packs in milliseconds.
+std::string gzipFast(const std::string& raw) {
+  z_stream z{};
+  if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {};
+  std::string out(deflateBound(&z, static_cast<uLong>(raw.size())), '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(raw.data()));
+  z.avail_in = static_cast<uInt>(raw.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  int rc = deflate(&z, Z_FINISH);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return rc == Z_STREAM_END ? out : std::string();
+}
+
+// A JSON reply, packed with the fastest gzip where the client takes it. The
+// library's own packing (for a bare "application/json") takes the strongest
+// method the client offers, seconds for a long list; with a charset in the
+// type it leaves the body as given.
+void sendJson(const httplib::Request& req, httplib::Response& res, const std::string& body) {
+  const char* type = "application/json; charset=utf-8";
+  constexpr size_t kWorthPacking = 1024;
+  if (body.size() >= kWorthPacking && acceptsGzip(req.get_header_value("Accept-Encoding"))) {
+    std::string packed = gzipFast(body);
+    if (!packed.empty()) {
+      res.set_header("Content-Encoding", "gzip");
+      res.set_content(packed, type);
+      return;
+    }
+  }
+  res.set_content(body, type);
+}
+
+}  // namespace
+
 // --- server --------------------------------------------------------------------------
 
 Server::Server(const Options& o) : http_(std::make_unique<httplib::Server>()), content_(o) {
@@ -601,7 +657,7 @@ Server::Server(const Options& o) : http_(std::make_unique<httplib::Server>()), c
       ++served_[req.get_param_value("type")];
       reply = content_.reply(req.params, base);
     }
-    res.set_content(reply.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json");
+    sendJson(req, res, reply.dump(-1, ' ', false, Json::error_handler_t::replace));
   });
   http_->Get(R"(/thumbs/([A-Za-z0-9_.-]+)\.png)", [](const httplib::Request& req, httplib::Response& res) {
     res.set_content(thumbnailPng(req.matches[1]), "image/png");
