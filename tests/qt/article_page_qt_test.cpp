@@ -43,50 +43,69 @@ struct Desktop {
   }
   ~Desktop() { a.reset(); }
 
-  bool until(const std::function<bool()>& done, int ms = 15000) { return st.until(done, ms); }
-  void settle(int ms) { st.settle(ms); }
+  ::testing::AssertionResult waitFor(const std::string& what, const std::function<bool()>& done,
+                                     int ms = qt_testing::kPatienceMs) {
+    return st.waitFor(what, done, ms);
+  }
   std::shared_ptr<WebView> view() {
     auto all = objectsOfKind<WebView>(st.rt().stagePtr(), Kind::WebView);
     return all.empty() ? nullptr : all.back();
   }
   qt::NativeWebView* native() { return view() ? st.backend->webViews().nativeOf(view().get()) : nullptr; }
-  // Shows a page and waits until its web view shows a loaded page; the
-  // page's own listener is wrapped so every link event is counted.
-  bool openAndWait(const std::function<void()>& open) {
+  // Shows a page and waits until its web view shows a page that has finished
+  // loading; the page's own listener is wrapped so every link event is counted.
+  ::testing::AssertionResult openAndWait(const std::function<void()>& open) {
     open();
-    if (!until([&] { return view() && view()->isVisible && native(); })) return false;
+    auto shown = waitFor("the page's web view shown", [&] { return view() && view()->isVisible && native(); });
+    if (!shown) return shown;
     auto v = view();
     auto inner = v->listener;
     v->listener = [this, inner](const WebViewEvent& e) {
       if (e.kind == "link") links.push_back(e.url);
       if (inner) inner(e);
     };
-    settle(300);
-    return true;
+    return untilPageComplete();
   }
-  std::string eval(const std::string& js) { return st.evaluate(*native(), js, 15000); }
-  // Until the page's web view has a document that has finished loading.
-  bool untilPageComplete() { return until([&] { return native() && eval("document.readyState") == "complete"; }); }
-  // A mouse click on the link with this text, scrolled into view first (and
-  // measured once the scroll has settled).
+  std::string eval(const std::string& js) { return st.evaluate(*native(), js); }
+  // Until the page's web view has the file it was asked for, finished loading.
+  ::testing::AssertionResult untilPageComplete() {
+    return waitFor("a page that has finished loading", [&] {
+      if (!native()) return false;
+      std::string got = eval("document.readyState + ' ' + location.pathname"), file = "/" + view()->file();
+      return got.rfind("complete ", 0) == 0 && got.size() >= file.size() &&
+             got.compare(got.size() - file.size(), file.size(), file) == 0;
+    });
+  }
+  // Until the page's text holds the words.
+  ::testing::AssertionResult untilPageSays(const std::string& words) {
+    return waitFor("the page to say \"" + words + "\"",
+                   [&] { return native() && eval("document.body.innerText").find(words) != std::string::npos; });
+  }
+  // A mouse click on the link with this text, scrolled into view first and
+  // measured once two readings of its place agree.
   void click(const std::string& text) {
     std::string link = "[].slice.call(document.links).filter(function(l){return l.textContent==='" + text + "';})[0]";
     eval("(function(){var a=" + link + ";if(a)a.scrollIntoView({block:'center'});return 'ok';})()");
-    settle(100);
-    std::string r = eval("(function(){var a=" + link + ";if(!a)return 'none';var b=a.getBoundingClientRect();"
-                         "return Math.round(b.left+4)+','+Math.round(b.top+b.height/2)+','+innerWidth;})()");
+    std::string place = "(function(){var a=" + link + ";if(!a)return 'none';var b=a.getBoundingClientRect();"
+                        "return Math.round(b.left+4)+','+Math.round(b.top+b.height/2)+','+innerWidth;})()";
+    std::string r, before;
+    ASSERT_TRUE(waitFor("the link \"" + text + "\" to hold still", [&] {
+      before = r;
+      r = eval(place);
+      return r != "none" && !r.empty() && r == before;
+    }));
     ASSERT_TRUE(qt_testing::clickInPage(*native(), r)) << text;
     st.backend->frames(2);
   }
   // The window with the page drawn in it; the browser paints a moment after
   // it reports the load, so wait until text shows in the band.
-  QImage picture(int ms = 8000) {
+  QImage picture() {
     QImage img;
     QRect band(0, window.height() / 4, window.width(), window.height() / 2);
-    until([&] {
+    EXPECT_TRUE(waitFor("the page's text drawn in the window", [&] {
       img = window.grab().toImage();
       return qt_testing::darkPixels(img, band) > 20;
-    }, ms);
+    }));
     return img;
   }
   // Taps the centre of the first shown text that reads so (a screen's own
@@ -106,18 +125,23 @@ struct Desktop {
     st.backend->frames(2);
     return true;
   }
-  // A news list's first page, its thumbnails downloaded and its cover gone.
-  bool newsListShown() {
-    bool shown = until([&] {
-      int thumbs = 0, covers = 0;
-      forEachObject(st.rt().stagePtr(), [&](const ObjectPtr& o) {
-        covers += o->debugName == "loadingOverlay";
-        thumbs += o->kind() == Kind::Image && static_cast<Image&>(*o).path.rfind("imageCache/", 0) == 0;
-      });
-      return thumbs >= 3 && covers == 0;
+  // Images of the stage whose path starts so.
+  int images(const std::string& prefix) {
+    int n = 0;
+    forEachObject(st.rt().stagePtr(), [&](const ObjectPtr& o) {
+      n += o->kind() == Kind::Image && static_cast<Image&>(*o).path.rfind(prefix, 0) == 0;
     });
-    settle(300);
-    return shown;
+    return n;
+  }
+  bool covered() {
+    bool up = false;
+    forEachObject(st.rt().stagePtr(), [&](const ObjectPtr& o) { up = up || o->debugName == "loadingOverlay"; });
+    return up;
+  }
+  // A news list's first page, its thumbnails downloaded and its cover gone.
+  ::testing::AssertionResult newsListShown() {
+    return waitFor("a news list with three thumbnails and no cover",
+                   [&] { return images("imageCache/") >= 3 && !covered() && st.rt().activeTransitions() == 0; });
   }
   void openArticle(const char* id, const char* title) {
     st.rt().scenes().setVariable("trainingCourseID", id);
@@ -138,10 +162,10 @@ TEST(QtArticlePage, TheStandinsArticleInARealViewWithTapsReachingTheRouterOnce) 
 
   d.click("a retired page");
   d.click("a retired page");
-  ASSERT_TRUE(d.until([&] { return d.links.size() >= 2; }));
+  ASSERT_TRUE(d.waitFor("two link events", [&] { return d.links.size() >= 2; }));
   d.click("member area");  // MENU:MEMA without a user: the login popup over the page
-  ASSERT_TRUE(d.until([&] { return d.links.size() >= 3; }));
-  d.settle(300);
+  ASSERT_TRUE(d.waitFor("three link events", [&] { return d.links.size() >= 3; }));
+  ASSERT_TRUE(d.st.drain(*d.native()));
   EXPECT_EQ(d.links.size(), 3u);
   EXPECT_TRUE(d.a->globals().webViewInvisible);
   EXPECT_EQ(d.st.rt().scenes().currentName(), app::scene::kCourseArticle);
@@ -157,11 +181,11 @@ TEST(QtArticlePage, TheStandinsArticleInARealViewWithTapsReachingTheRouterOnce) 
   EXPECT_EQ(read, "blocked");
 
   d.click("why members join");  // NEWS:150: the next article in the same page
-  ASSERT_TRUE(d.until([&] { return d.view()->file() == "article2.html" && d.view()->isVisible; }));
-  d.settle(300);
+  ASSERT_TRUE(d.waitFor("the next article's page shown",
+                        [&] { return d.view()->file() == "article2.html" && d.view()->isVisible; }));
+  ASSERT_TRUE(d.untilPageSays("Members shape the industry"));
   EXPECT_EQ(d.links.size(), 4u);
   EXPECT_EQ(d.a->globals().pageHistory.size(), 2u);
-  EXPECT_NE(d.eval("document.body.innerText").find("Members shape the industry"), std::string::npos);
 }
 
 // Pictures of the article and FAQ pages, web content included, at three
@@ -193,15 +217,22 @@ TEST(QtArticlePage, PicturesOnThreeScreenShapes) {
 TEST(QtWebViewZoom, PagesKeepTheirWidthInCssPixelsAtEveryShape) {
   Desktop d(1080, 2340);
   auto widthIs = [&](const std::function<double()>& want, const std::string& when) {
-    EXPECT_TRUE(d.until([&] { return std::abs(std::stod(d.eval("String(window.innerWidth)")) - want()) <= 2; }, 5000))
-        << when << ": page " << d.eval("String(window.innerWidth)") << " css px, want " << want() << ", window "
-        << d.window.width() << "x" << d.window.height();
+    EXPECT_TRUE(d.waitFor("the page " + std::to_string(want()) + " css px wide", [&] {
+      return std::abs(std::stod("0" + d.eval("String(window.innerWidth)")) - want()) <= 2;
+    })) << when << ": page " << d.eval("String(window.innerWidth)") << " css px, window " << d.window.width() << "x"
+        << d.window.height();
   };
   auto atShapes = [&](const std::function<double()>& want, const std::string& page) {
     widthIs(want, page);
     for (auto [w, h] : {std::pair{320, 480}, {360, 640}, {1080, 2340}}) {
       d.window.resize(w, h);
-      d.settle(200);
+      // The page has taken the view's new size: its height in CSS pixels at its zoom is the widget's.
+      EXPECT_TRUE(d.waitFor("the page resized with the window", [&] {
+        QWidget* v = d.native()->widget();
+        double cssW = std::stod("0" + d.eval("String(window.innerWidth)"));
+        double cssH = std::stod("0" + d.eval("String(window.innerHeight)"));
+        return cssW > 0 && std::abs(cssH * v->width() / cssW - v->height()) <= 3;
+      }));
       widthIs(want, page + " " + std::to_string(w) + "x" + std::to_string(h));
     }
   };
@@ -221,7 +252,7 @@ TEST(QtAboutPage, TheShippedPageShowsItsTextAndEachVisitStartsAtTheTop) {
     app::gotoScene(app::scene::kAboutOskra);
     app::gotoScene(app::scene::kAboutOskraPage);
     ASSERT_TRUE(d.untilPageComplete());
-    QImage page = d.picture(30000);  // the largest view paints slowly on a busy machine
+    QImage page = d.picture();
     QString size = QString("%1x%2").arg(w).arg(h);
     EXPECT_TRUE(page.save(QDir::tempPath() + "/oskra-about-" + size + ".png"));
     EXPECT_GT(qt_testing::darkPixels(page, QRect(0, h / 4, w, h / 2)), 20) << size.toStdString();
@@ -245,20 +276,20 @@ TEST(QtNewsPages, FromTheListToAnArticleAndItsLinksInARealView) {
   EXPECT_EQ(d.view()->file(), "article.html");
 
   d.click("safe-use week");  // NEWS:502, loaded in place
-  ASSERT_TRUE(d.until([&] { return d.view()->file() == "article2.html"; }));
-  d.settle(500);
-  EXPECT_NE(d.eval("document.body.innerText").find("open their yards"), std::string::npos);
+  ASSERT_TRUE(d.waitFor("the linked article's page", [&] { return d.view()->file() == "article2.html"; }));
+  ASSERT_TRUE(d.untilPageSays("open their yards"));
   EXPECT_EQ(d.links.size(), 1u);
 
   // Back loads the item's page again, whatever the browser's own history holds.
   auto back = pindleLib::back();
   ASSERT_TRUE(back);
   back->touchEnded(*back, false);
-  ASSERT_TRUE(d.until([&] { return d.eval("document.body.innerText").find("Keep a safe distance") != std::string::npos; }));
+  ASSERT_TRUE(d.untilPageSays("Keep a safe distance"));
   EXPECT_EQ(d.st.rt().scenes().currentName(), app::scene::kNewsArticle);
 
   d.click("contact the office");  // the https contact page
-  ASSERT_TRUE(d.until([&] { return d.st.rt().scenes().currentName() == std::string(app::scene::kContact); }));
+  ASSERT_TRUE(d.waitFor("the contact page",
+                        [&] { return d.st.rt().scenes().currentName() == std::string(app::scene::kContact); }));
   EXPECT_EQ(d.links.size(), 2u);
 }
 
@@ -273,11 +304,14 @@ TEST(QtNewsPages, PicturesOnThreeScreenShapes) {
     EXPECT_TRUE(d.window.grab().toImage().save(QDir::tempPath() + "/oskra-news-" + size + ".png"));
     auto toEnd = [&] {
       for (auto& sv : objectsOfKind<ScrollView>(d.st.rt().stagePtr(), Kind::ScrollView)) sv->setContentY(sv->minContentY());
-      d.settle(300);
+      d.st.backend->frames(2);
     };
     toEnd();
+    int rows = d.images("IMG/HomeScene/tableBlock.png");
     ASSERT_TRUE(d.tapText("More"));
-    d.settle(1500);
+    ASSERT_TRUE(d.waitFor("the next page of rows, its cover gone", [&] {
+      return d.images("IMG/HomeScene/tableBlock.png") > rows && !d.covered() && d.st.rt().activeTransitions() == 0;
+    }));
     toEnd();
     EXPECT_TRUE(d.window.grab().toImage().save(QDir::tempPath() + "/oskra-news-more-" + size + ".png"));
     app::gotoScene(app::scene::kArchive);

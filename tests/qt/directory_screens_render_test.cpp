@@ -62,8 +62,9 @@ TEST(QtDirectoryScreens, ListsDetailsFormsAndResultsAtThreeShapes) {
       app::gotoScene(s.scene);
       ASSERT_EQ(scenes.currentName(), s.scene);
       // The reply comes over loopback in real time.
-      if (s.waitFor) st.until([&] { return showing(st.rt(), s.waitFor); }, 3000);
-      if (s.waitFor) EXPECT_TRUE(showing(st.rt(), s.waitFor)) << s.name << " " << w << "x" << h << " " << [&] {
+      if (s.waitFor)
+        EXPECT_TRUE(st.waitFor(std::string(s.waitFor) + " shown", [&] { return showing(st.rt(), s.waitFor); }))
+            << s.name << " " << w << "x" << h << " " << [&] {
           std::string all;
           for (auto& l : st.rt().consoleLines()) all += l + "\n";
           return all;

@@ -85,7 +85,7 @@ struct Desktop {
   // Frames until a message box shows its message (bounded by real time).
   std::string waitForBox() {
     QMessageBox* box = nullptr;
-    st.until([&] { return (box = openBox()) != nullptr; }, 8000);
+    EXPECT_TRUE(st.waitFor("a message box", [&] { return (box = openBox()) != nullptr; }));
     return box ? box->informativeText().toStdString() : "";
   }
   void snap(const std::string& name) {

@@ -64,6 +64,10 @@ inline ::testing::AssertionResult clickInPage(eng::qt::NativeWebView& view, cons
   return ::testing::AssertionSuccess();
 }
 
+// How long a wait for an event may last: a browser that starts on a machine
+// whose every core is busy takes seconds. A wait ends as soon as its event has come.
+inline constexpr int kPatienceMs = 60000;
+
 struct QtStage {
   explicit QtStage(double pixelW = 272, double pixelH = 408, bool simulator = true,
                    std::shared_ptr<eng::qt::Keyring> keyring = nullptr, std::vector<std::string> secrets = {}) {
@@ -94,15 +98,27 @@ struct QtStage {
     }
     return true;
   }
-  // Runs frames in real time for ms, so that late events can arrive.
-  void settle(int ms) { until([] { return false; }, ms); }
+  // The same, as a test's condition: when the time runs out, the failure
+  // names what was awaited.
+  ::testing::AssertionResult waitFor(const std::string& what, const std::function<bool()>& done,
+                                     int ms = kPatienceMs) {
+    if (until(done, ms)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "waited " << ms << " ms for " << what;
+  }
   // What a script run in the page gives back; empty when no answer came in ms.
-  std::string evaluate(eng::qt::NativeWebView& view, const std::string& js, int ms) {
+  std::string evaluate(eng::qt::NativeWebView& view, const std::string& js, int ms = kPatienceMs) {
     // Shared, so that an answer after the wait writes nowhere harmful.
     auto answer = std::make_shared<std::optional<std::string>>();
     view.evaluate(js, [answer](const std::string& r) { *answer = r; });
     until([&] { return answer->has_value(); }, ms);
     return answer->value_or("");
+  }
+  // A round trip through the page, then the frames that hand on what it
+  // posted: whatever the page reported before is in by then.
+  ::testing::AssertionResult drain(eng::qt::NativeWebView& view) {
+    if (evaluate(view, "'drained'") != "drained") return ::testing::AssertionFailure() << "the page never answered";
+    backend->frames(2);
+    return ::testing::AssertionSuccess();
   }
 
   QTemporaryDir docs;

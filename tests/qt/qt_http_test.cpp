@@ -375,7 +375,8 @@ TEST(QtHttp, CancelledRequestsNeverComplete) {
   rig.http.cancel(answered);
   rig.http.cancel(answered);  // twice, and unknown ids, are ignored
   rig.http.cancel(9999);
-  rig.pumpUntil([] { return false; }, 400);
+  // Completions run in order: once a later request's has run, a cancelled one would have too.
+  ASSERT_TRUE(rig.get(get(server.url("/answer"))));
   EXPECT_FALSE(slowDone);
   EXPECT_FALSE(answeredDone);
   EXPECT_EQ(rig.http.openCount(), 0u);

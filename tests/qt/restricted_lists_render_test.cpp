@@ -17,18 +17,16 @@ namespace {
 using Json = nlohmann::json;
 namespace scene = app::scene;
 
-// Frames until the scene shows at least rows bar rows, or two seconds pass.
-int waitForRows(qt_testing::QtStage& st, size_t rows) {
-  size_t n = 0;
-  st.until([&] {
-    n = 0;
+// Frames until the scene shows at least rows bar rows.
+::testing::AssertionResult waitForRows(qt_testing::QtStage& st, size_t rows) {
+  return st.waitFor(std::to_string(rows) + " bar rows", [&] {
+    size_t n = 0;
     eng::forEachObject(st.rt().stagePtr(), [&](const eng::ObjectPtr& o) {
       if (o->kind() == eng::Kind::Image && static_cast<eng::Image*>(o.get())->path == "IMG/ToolsScene/smallBar.png")
         ++n;
     });
     return n >= rows;
-  }, 2000);
-  return static_cast<int>(n);
+  });
 }
 
 }  // namespace
@@ -66,7 +64,7 @@ TEST(QtRestrictedLists, DrawnOnThreeScreenShapes) {
           {"ins_id": "14", "ins_name": "Owen Oakes"}, {"ins_id": "15", "ins_name": "Priya Nair"}])"));
       app::gotoScene(s.scene);
       ASSERT_EQ(st.rt().scenes().currentName(), s.scene);
-      EXPECT_GE(waitForRows(st, s.rows), static_cast<int>(s.rows)) << s.name << " at " << w << "x" << h;
+      EXPECT_TRUE(waitForRows(st, s.rows)) << s.name << " at " << w << "x" << h;
       st.backend->advance(500);  // the loading overlay fades out
       QImage img = st.backend->renderStage();
       QString file = QDir::temp().filePath(QString("oskra-lists-%1-%2x%3.png").arg(s.name).arg(w).arg(h));

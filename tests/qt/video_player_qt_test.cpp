@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
-#include <QThread>
 #include <functional>
 
 #include "app.hpp"
@@ -19,17 +17,6 @@
 namespace {
 
 using namespace eng;
-
-// Frames in real time until done, or false after ms.
-bool waitFor(qt_testing::QtStage& st, const std::function<bool()>& done, int ms = 15000) {
-  QElapsedTimer t;
-  t.start();
-  for (; !done(); QThread::msleep(5)) {
-    if (t.elapsed() > ms) return false;
-    st.backend->frames(1);
-  }
-  return true;
-}
 
 TEST(QtVideoPlayer, TheLocalPageLoadsAndShowsOnThreeShapes) {
   for (auto [w, h] : {std::pair{320, 480}, {360, 640}, {1080, 2340}}) {
@@ -52,7 +39,7 @@ TEST(QtVideoPlayer, TheLocalPageLoadsAndShowsOnThreeShapes) {
     auto views = objectsOfKind<WebView>(st.rt().stagePtr(), Kind::WebView);
     ASSERT_EQ(views.size(), 1u);
     EXPECT_TRUE(overlayUp());
-    ASSERT_TRUE(waitFor(st, [&] { return views[0]->isVisible && !overlayUp(); })) << "the page never showed";
+    ASSERT_TRUE(st.waitFor("the page shown and its overlay gone", [&] { return views[0]->isVisible && !overlayUp(); }));
     QImage picture = window.grab().toImage();
     QString size = QString("%1x%2").arg(w).arg(h);
     EXPECT_TRUE(picture.save(QDir::tempPath() + "/oskra-video-player-" + size + ".png"));

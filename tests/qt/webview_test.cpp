@@ -71,11 +71,12 @@ struct WebStage {
     QDesktopServices::unsetUrlHandler("menu");
     QDesktopServices::unsetUrlHandler("https");
   }
-  // Runs frames until the condition holds or ten seconds have passed.
-  bool until(const std::function<bool()>& done, int ms = 10000) { return st.until(done, ms); }
-  // Lets late events arrive: the counts must not grow.
-  void settle(int ms = 400) { st.settle(ms); }
-  std::string eval(const std::string& js) { return st.evaluate(*native(), js, 10000); }
+  ::testing::AssertionResult waitFor(const std::string& what, const std::function<bool()>& done) {
+    return st.waitFor(what, done);
+  }
+  // Whatever the page reported so far is in: the counts must not grow after.
+  ::testing::AssertionResult drain() { return st.drain(*native()); }
+  std::string eval(const std::string& js) { return st.evaluate(*native(), js); }
   eng::qt::NativeWebView* native() { return st.backend->webViews().nativeOf(view.get()); }
   size_t count(const std::string& kind) const {
     size_t n = 0;
@@ -90,7 +91,7 @@ struct WebStage {
   }
   void loadPage() {
     view->request("page.html");
-    ASSERT_TRUE(until([&] { return count("loaded") == 1; })) << "the page never loaded";
+    ASSERT_TRUE(waitFor("the page loaded", [&] { return count("loaded") == 1; }));
   }
   // A real mouse click at the centre of the element with the id.
   void click(const std::string& id) {
@@ -117,8 +118,8 @@ TEST(QtWebView, ExactlyOneEventPerTapAndPerLoadAndNoNavigation) {
   s.click("span");  // inside a link
   s.click("blank");
   s.click("plain");  // an unknown scheme without the rewrite
-  ASSERT_TRUE(s.until([&] { return s.links().size() >= 5; }));
-  s.settle();
+  ASSERT_TRUE(s.waitFor("five link events", [&] { return s.links().size() >= 5; }));
+  ASSERT_TRUE(s.drain());
   std::vector<std::string> want = {page + "#menu:TR", page + "#menu:TR", page + "#news:150",
                                    page + "#https://www.oskra.example/x", "menu:TRC"};
   EXPECT_EQ(s.links(), want);
@@ -129,8 +130,8 @@ TEST(QtWebView, ExactlyOneEventPerTapAndPerLoadAndNoNavigation) {
 
   // A script's click counts like a finger's.
   s.eval("document.getElementById('menu').click(); 'ok'");
-  ASSERT_TRUE(s.until([&] { return s.links().size() == 6; }));
-  s.settle();
+  ASSERT_TRUE(s.waitFor("the scripted click's link event", [&] { return s.links().size() >= 6; }));
+  ASSERT_TRUE(s.drain());
   EXPECT_EQ(s.links().size(), 6u);
 }
 
@@ -151,9 +152,8 @@ TEST(QtWebView, ThePageReadsItsOwnFilesOnly) {
 TEST(QtWebView, FollowsTheTreeAndLoadsAgain) {
   WebStage s;
   s.loadPage();
-  s.settle(100);
   QWidget* w = s.native()->widget();
-  EXPECT_TRUE(w->isVisible());
+  EXPECT_TRUE(s.waitFor("the page's widget shown", [&] { return w->isVisible(); }));
   const auto& m = s.st.rt().metrics();
   auto vp = eng::qt::Viewport::fit(m.contentWidth, m.contentHeight, s.window.width(), s.window.height());
   auto near = [&](const QRect& got, double x0, double y0, double x1, double y1) {
@@ -181,7 +181,7 @@ TEST(QtWebView, FollowsTheTreeAndLoadsAgain) {
   EXPECT_FALSE(w->isVisible());
 
   s.view->request("sub/page.html");
-  ASSERT_TRUE(s.until([&] { return s.count("loaded") == 2; }));
+  ASSERT_TRUE(s.waitFor("the second page loaded", [&] { return s.count("loaded") == 2; }));
   EXPECT_EQ(s.events.back().url, "file://" + s.st.docPath("sub/page.html"));
   s.view->removeSelf();
   s.view.reset();
@@ -199,13 +199,13 @@ TEST(QtWebView, AViewThatFollowsItsLinksLoadsThemAndStillHandsNoSchemeToTheDeskt
 <a id="menu" href="MENU:TR" style="display:block;height:40px">menu</a>
 <a id="sub" href="sub/page.html" style="display:block;height:40px">sub</a></body></html>)");
   s.view->request("follow.html");
-  ASSERT_TRUE(s.until([&] { return s.count("loaded") == 1; }));
+  ASSERT_TRUE(s.waitFor("the page loaded", [&] { return s.count("loaded") == 1; }));
   s.click("menu");
-  s.settle();
+  ASSERT_TRUE(s.drain());
   EXPECT_TRUE(s.catcher.urls.empty()) << "an unknown scheme went to the desktop";
   EXPECT_EQ(s.count("loaded"), 1u);
   s.click("sub");
-  ASSERT_TRUE(s.until([&] { return s.count("loaded") == 2; })) << "the link was not followed";
+  ASSERT_TRUE(s.waitFor("the followed link's page loaded", [&] { return s.count("loaded") == 2; }));
   EXPECT_EQ(s.events.back().url, "file://" + s.st.docPath("sub/page.html"));
   EXPECT_TRUE(s.links().empty()) << "a followed link is no link event";
 }
