@@ -43,7 +43,7 @@ class CourseEditAdd : public Screen {
     insdata_ = scenes.getVariable("insdata");
     Json user = pindleLib::getSaveValue("userDetails");
     userData_ = user.is_object() && user.contains("data") ? user["data"] : Json::object();
-    oneDay_ = adjusted_ = saving_ = popupOpen_ = false;
+    oneDay_ = adjusted_ = saving_ = popupOpen_ = postcodeChecked_ = false;
     popup_.reset();
     mustStayInvisible_.clear();
     years_ = cf::yearLabels(get_tomorrow().year);
@@ -275,11 +275,16 @@ class CourseEditAdd : public Screen {
         if (!fld) return;
         if (fld == category_ && !moduleState<CategoryPopupSeen>().shown) openCategoryPopup();
         if (ev.phase == FieldPhase::Began) {
-          if (fld == postcode_ && fld->text() == "invalid postcode") fld->setText("");
+          if (fld == postcode_) {
+            postcodeChecked_ = false;
+            if (fld->text() == "invalid postcode") fld->setText("");
+          }
           scrollToQuarter(*fld);
           closePicker();
         } else if (ev.phase == FieldPhase::Ended || ev.phase == FieldPhase::Submitted) {
-          if (fld == postcode_) checkPostCode(fld->text(), fld);
+          // Enter submits, and the focus it then loses ends the same edit: one check.
+          if (fld == postcode_ && !postcodeChecked_) checkPostCode(fld->text(), fld);
+          if (fld == postcode_) postcodeChecked_ = ev.phase == FieldPhase::Submitted;
           rt().setKeyboardFocus(nullptr);
         }
       };
@@ -596,6 +601,7 @@ class CourseEditAdd : public Screen {
   std::vector<std::string> years_;
   bool oneDay_ = false, adjusted_ = false, saving_ = false;
   bool popupOpen_ = false;  // the category popup shows
+  bool postcodeChecked_ = false;  // the postcode's edit was submitted and checked
   std::shared_ptr<Group> popup_;
   pindleLib::TouchAreaButtonPtr categoryInfo_;
   BoxView boxes_[12];

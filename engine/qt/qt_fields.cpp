@@ -115,8 +115,10 @@ void QtFields::setKeyboardFocus(const std::shared_ptr<Object>& field) {
     }
   }
   if (field) return;
+  // A clear meant for the field the app knows does not take the focus from
+  // one the user has just moved to; its "began" is on its way.
   for (auto& e : entries_) {
-    if (!e.edit || !e.edit->hasFocus()) continue;
+    if (!e.edit || !e.edit->hasFocus() || *e.focusPending) continue;
     if (host_)
       host_->setFocus(Qt::OtherFocusReason);
     else
@@ -168,8 +170,11 @@ void QtFields::realise(Entry& e, const std::shared_ptr<TextField>& f) {
     edit = line;
   }
   edit->hide();
-  edit->installEventFilter(new FocusWatch(edit, [post, weak](bool in) {
-    post([weak, in] {
+  auto pending = e.focusPending;
+  edit->installEventFilter(new FocusWatch(edit, [post, weak, pending](bool in) {
+    if (in) *pending = true;
+    post([weak, in, pending] {
+      if (in) *pending = false;
       auto fld = weak.lock();
       if (!fld || !Runtime::hasCurrent()) return;
       auto& runtime = Runtime::current();

@@ -60,6 +60,8 @@ class QtFields : public NativeViews {
     std::weak_ptr<TextField> field;
     QPointer<QWidget> edit;  // a QLineEdit, or a QPlainTextEdit for a multi-line box
     double fontPixels = 0;
+    // The user focused the edit and the app has not heard of it yet.
+    std::shared_ptr<bool> focusPending = std::make_shared<bool>(false);
   };
   QWidget* widgetFor(const Object* field) const;
   void realise(Entry& e, const std::shared_ptr<TextField>& f);
