@@ -78,7 +78,7 @@ class CourseEditAdd : public Screen {
 
   struct BoxView {
     std::shared_ptr<RectObj> rect;
-    PickerLabelPtr label;
+    TextPtr label;
     std::shared_ptr<Image> arrow;
   };
 
@@ -107,8 +107,7 @@ class CourseEditAdd : public Screen {
       b.rect->strokeWidth = 1;
       b.rect->stroke = {0.8, 0.8, 0.8, 1};
     }
-    b.label = placeText<PickerLabel>(parent(), "", colX() + 1, y, kMiddleLeft, kInk, {G().font1, 13});
-    b.label->baseX = colX() + 1;
+    b.label = placeText(parent(), "", colX() + 1, y, kMiddleLeft, kInk, {G().font1, 13});
     b.label->debugName = b.rect->debugName + "Text";
     if (dropDown) {
       b.arrow = newImage(parent(), "IMG/TPDirectoryScene/dropdownArrow.png", 18, 10);
@@ -231,10 +230,11 @@ class CourseEditAdd : public Screen {
     showBoxes();
   }
 
+  // The text from the box's left edge, wherever it was before.
   void setBoxText(Box which, const std::string& text, double shift = 0) {
     auto& b = boxes_[static_cast<int>(which)];
-    if (!b.label || b.label->text() == text) return;
-    b.label->setText(text);
+    if (!b.label) return;
+    if (b.label->text() != text) b.label->setText(text);
     b.label->x = colX() + 1 + shift;
   }
 
@@ -269,6 +269,7 @@ class CourseEditAdd : public Screen {
 
   void wireFields() {
     for (auto& f : fields_) {
+      if (f == specify_) continue;  // "Please Specify" has no handler of its own
       std::weak_ptr<TextField> wf = f;
       f->listener = [this, wf](const FieldEvent& ev) {
         auto fld = wf.lock();
@@ -377,9 +378,9 @@ class CourseEditAdd : public Screen {
       if (which == Box::FinalStart || which == Box::FinalEnd) timeOf(which).edited = true;
     }
     if (isDate(which) || isTime(which)) {
-      rt().timer(50, [this, which] { openPicker(which); }, 1, b.rect);
+      rt().timer(50, [this, which] { openCoursePicker(which); }, 1, b.rect);
     } else {
-      openPicker(which);
+      openCoursePicker(which);
     }
     rt().setKeyboardFocus(nullptr);
   }
@@ -396,32 +397,34 @@ class CourseEditAdd : public Screen {
     }
   }
 
-  void openPicker(Box which) {
+  // The form's own wheel: it copies into the box's values, and the box texts
+  // follow them from the box's left edge (showBoxes).
+  void openCoursePicker(Box which) {
     closePicker();
-    auto& b = boxes_[static_cast<int>(which)];
     auto& starts = wheelStarts();
     double cw = 0.875 * m.totalWidth;
+    std::vector<PickerColumn> cols;
     if (isDate(which)) {
-      auto set = std::make_shared<PickerColumnSet>();
-      set->id = "dates";
-      set->columns = {{Align::Right, cw / 2.3, starts.month + 1, cf::monthLabels()},
-                      {Align::Center, cw / 3.5, starts.day + 1, cf::dayLabels()},
-                      {Align::Center, cw / 3.5, starts.year + 1, years_}};
-      picker_ = createPickerWheel(set, b.label);
+      cols = {{Align::Right, cw / 2.3, starts.month + 1, cf::monthLabels()},
+              {Align::Center, cw / 3.5, starts.day + 1, cf::dayLabels()},
+              {Align::Center, cw / 3.5, starts.year + 1, years_}};
     } else if (isTime(which)) {
-      auto set = std::make_shared<PickerColumnSet>();
-      set->id = "time";
-      set->columns = {{Align::Right, cw / 2, starts.hour + 1, cf::hourLabels()},
-                      {Align::Left, cw / 2, starts.minute + 1, cf::minuteLabels()}};
-      picker_ = createPickerWheel(set, b.label);
+      cols = {{Align::Right, cw / 2, starts.hour + 1, cf::hourLabels()},
+              {Align::Left, cw / 2, starts.minute + 1, cf::minuteLabels()}};
     } else {
-      picker_ = createPickerWheel(optionsOf(which), b.label);
+      cols = {{Align::Center, cw, 1, optionsOf(which)}};
+    }
+    picker_ = openOverlayWheel(std::move(cols));
+    if (!isDate(which) && !isTime(which)) {
+      const auto& labels = picker_->columns()[0].labels;
+      auto at = std::find(labels.begin(), labels.end(), boxes_[static_cast<int>(which)].label->text());
+      if (at != labels.end()) picker_->selectRow(static_cast<int>(at - labels.begin()) + 1, 1);
     }
     pickerBox_ = which;
-    lowerLimit_ = G().bottomBarTopY + m.topSide + 44 - PickerWheelHeight() + 30;
+    // Native fields stand above everything drawn: none may reach into the wheel.
+    lowerLimit_ = picker_->contentBounds().yMin;
   }
 
-  static double PickerWheelHeight() { return 180; }
 
   void closePicker() {
     if (!picker_) return;
@@ -449,6 +452,7 @@ class CourseEditAdd : public Screen {
       pickerClosed();
       return;
     }
+    picker_->toFront();
     auto vals = picker_->values();
     if (vals.empty() || vals[0].index == 0) return;
     Box b = pickerBox_;

@@ -155,21 +155,9 @@ struct Copier {
 
 OverlayWheelPtr open(std::vector<PickerColumn> columns, Mode mode, const std::shared_ptr<PickerColumnSet>& set,
                      const PickerLabelPtr& label, std::function<void()> onChange) {
-  closeOpenWheel();
-  auto& m = rt().metrics();
-  auto wheel = std::make_shared<OverlayWheel>(std::move(columns), G().totalWidth, kWheelHeight);
-  eng::PickerWheel::installTouch(wheel);
-  wheel->debugName = "pickerWheel";
-  auto bg = makeBackdrop(wheel);
-  wheel->x = m.originX;
-  wheel->y = m.contentHeight - kWheelHeight - m.originY;
-  rt().stage().insert(wheel);
-
+  auto wheel = openOverlayWheel(std::move(columns));
   Copier c{wheel, label, set, mode, std::move(onChange), std::make_shared<int>(0)};
   *c.id = rt().addEnterFrame(c);
-
-  openedWheel() = wheel;
-  wheel->bg = bg;
   if (mode == Mode::OneColumn && label) {
     const auto& labels = wheel->columns()[0].labels;
     for (size_t i = 0; i < labels.size(); ++i) {
@@ -185,6 +173,21 @@ OverlayWheelPtr open(std::vector<PickerColumn> columns, Mode mode, const std::sh
 }  // namespace
 
 OverlayWheelPtr& openedWheel() { return moduleState<PickerState>().open; }
+
+OverlayWheelPtr openOverlayWheel(std::vector<PickerColumn> columns) {
+  closeOpenWheel();
+  auto& m = rt().metrics();
+  auto wheel = std::make_shared<OverlayWheel>(std::move(columns), G().totalWidth, kWheelHeight);
+  eng::PickerWheel::installTouch(wheel);
+  wheel->debugName = "pickerWheel";
+  auto bg = makeBackdrop(wheel);
+  wheel->x = m.originX;
+  wheel->y = m.contentHeight - kWheelHeight - m.originY;
+  rt().stage().insert(wheel);
+  openedWheel() = wheel;
+  wheel->bg = bg;
+  return wheel;
+}
 
 OverlayWheelPtr createPickerWheel(const std::vector<std::string>& labels, const PickerLabelPtr& label,
                                   std::function<void()> onChange) {

@@ -39,6 +39,11 @@ using OverlayWheelPtr = std::shared_ptr<OverlayWheel>;
 // Opening another closes it first.
 OverlayWheelPtr& openedWheel();
 
+// The bare overlay for a page that copies the rows itself: the wheel, 180
+// points above the bottom of the screen, over its backdrop, in place of any
+// wheel still open. Nothing is copied and nothing is brought to the front.
+OverlayWheelPtr openOverlayWheel(std::vector<PickerColumn> columns);
+
 // The label a wheel fills: a text that also keeps what the wheel chose.
 class PickerLabel : public eng::Text {
  public:

@@ -352,3 +352,50 @@ TEST(CourseFormScreen, AOneDayCourseThenANewOneLaysTheNewOneOutApart) {
   EXPECT_TRUE(f.finalDayRows());
   EXPECT_GT(textY("Other"), yOf("courseBox9")) << "below Final Day End Time";
 }
+
+TEST(CourseFormScreen, PickedDatesAndTimesStandFromTheBoxLeft) {
+  Form f(Json::object());
+  struct Case {
+    const char* box;
+    std::vector<int> rows;  // per column
+    const char* text;
+    double shift;  // of the text's left edge from one point inside the box
+  } cases[] = {
+      {"courseBox4", {6, 16, 8}, "2024-06-16", 0},
+      {"courseBox4", {11, 31, 8}, "enter valid date", 8},
+      {"courseBox4", {11, 30, 8}, "2024-11-30", 0},  // back from the warning
+      {"courseBox5", {9, 31}, "08:30", 0},
+  };
+  for (auto& c : cases) {
+    auto box = named(f, c.box);
+    f.scroll(-250);
+    f.b->tapObject(box);
+    f.b->advance(100);
+    auto w = f.wheel();
+    ASSERT_TRUE(w) << c.text;
+    for (size_t col = 0; col < c.rows.size(); ++col) w->selectRow(c.rows[col], static_cast<int>(col) + 1);
+    f.b->frames(2);
+    auto text = std::static_pointer_cast<Text>(named(f, std::string(c.box) + "Text"));
+    EXPECT_EQ(text->text(), c.text);
+    Bounds tb = text->contentBounds(), bb = box->contentBounds();
+    EXPECT_NEAR(tb.xMin, bb.xMin + 1 + c.shift, 0.5) << c.text;
+    EXPECT_LE(tb.xMax, bb.xMax) << c.text;
+    f.b->tap(5, 120);  // the backdrop closes the wheel; the text stays where it is
+    f.b->frames(2);
+    EXPECT_NEAR(text->contentBounds().xMin, bb.xMin + 1 + c.shift, 0.5) << c.text;
+  }
+}
+
+TEST(CourseFormScreen, OnlyPleaseSpecifyLeavesAnOpenPickerOpen) {
+  Form f(Json::object(), 1);
+  for (size_t i : {5u, 8u}) {  // "Loader Type", then "Please Specify"
+    f.scroll(0);  // the Places box back from under the header
+    f.b->tapObject(named(f, "courseBox2"));
+    f.b->frames(2);
+    ASSERT_TRUE(f.wheel());
+    allFields(f).at(i)->userBegin();
+    f.b->frames(2);
+    EXPECT_EQ(f.wheel() != nullptr, i == 8) << i;
+    allFields(f).at(i)->userEnd();
+  }
+}

@@ -441,6 +441,24 @@ const std::vector<Stop>& screenTour() {
            v.tapNamed("courseBox2");  // the Places box
            v.frames();
          }},
+        // Company, then Postcode, as a user moves between them, then Enter on the postcode.
+        {"course-form-postcode", "courseEditAdd", [](Visit& v) {
+           v.set({{"courseData", Json::object()}});
+           v.go("courseEditAdd");
+           auto fields = objectsOfKind<TextField>(v.view(), Kind::TextField);
+           auto move = [&](const std::shared_ptr<TextField>& from, const std::shared_ptr<TextField>& to) {
+             if (from) from->userEnd();
+             v.rt().setKeyboardFocus(to);
+             to->userBegin();
+             v.frames();
+           };
+           move(nullptr, fields.at(0));
+           move(fields.at(0), fields.at(4));
+           fields.at(4)->userInput("LS1 1AA");
+           fields.at(4)->userSubmit();
+           fields.at(4)->userEnd();
+           v.frames();
+         }},
         courseForm("course-form-category", "Lorry Loader", "2025-03-04", "2025-03-06", "", [](Visit& v) {
           v.frames();
           v.tapNamed("categoryInfoButton");
