@@ -1,5 +1,7 @@
 #include "companyList.hpp"
 
+#include "listRows.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,6 +9,7 @@
 #include "engine/core/listView.hpp"
 #include "engine/core/runtime.hpp"
 #include "globals.hpp"
+#include "listRows.hpp"
 #include "pindleLib.hpp"
 #include "skeleton.hpp"
 
@@ -114,8 +117,7 @@ std::shared_ptr<CompanyList> buildCompanyList(CompanyListOptions o) {
   sv->setRows(list->rows->size(), kCompanyRowHeight);
 
   if (list->rows->empty() && !o.emptyText.empty()) {
-    list->emptyText = placeText(&sv->content(), o.emptyText, g.totalWidth / 2, 24, kCentre, kInk,
-                                {g.font1, 14, 0, eng::Align::Center});
+    list->emptyText = placeListMessage(&sv->content(), o.emptyText, g.totalWidth / 2, 0);
   }
 
   // The letter strip, fixed beside the list, shrunk to a short list area.

@@ -55,7 +55,11 @@ class CourseBookingList : public Screen {
     filter_ = rt().scenes().previousName() == scene::kCourseInstructorsList && !chosen.is_null() ? chosen : Json(false);
     request_ = webService::retrieveCourseList(
         filter_, eng::guard(container, [this](const Json& reply) { firstReply(reply); }), G().coursesTotalLimit,
-        eng::guard(container, [this] { dropOverlay(); }));
+        eng::guard(container, [this] {
+          // "Add Course" does not depend on the reply: it stays, above the word.
+          firstReply(Json::object(), false);
+          showNoReply(container.get(), m.leftSide + m.totalWidth / 2, headerBottom() + kAddCourseRowHeight);
+        }));
   }
 
  protected:
@@ -73,8 +77,8 @@ class CourseBookingList : public Screen {
     overlay_.reset();
   }
 
-  void firstReply(const Json& reply) {
-    if (courseListError(reply)) {
+  void firstReply(const Json& reply, bool replied = true) {
+    if (replied && courseListError(reply)) {
       auto msg = reply.find("msg");
       std::string text = msg == reply.end() ? "" : webService::valueText(*msg);
       if (auto* alerts = rt().services().alerts) alerts->show("Error", text, {"Ok"}, nullptr);

@@ -8,6 +8,7 @@
 #include "categoryInfoPopup.hpp"
 #include "courseForm.hpp"
 #include "engine/core/guard.hpp"
+#include "listRows.hpp"
 #include "pickerWheel.hpp"
 #include "pindleLib_store.hpp"
 #include "sceneNames.hpp"
@@ -584,7 +585,10 @@ class CourseEditAdd : public Screen {
           endWait();
           answer(reply);
         }),
-        guard(alive, [this] { endWait(); }));
+        guard(alive, [this] {
+          endWait();
+          alertNoReply();
+        }));
   }
 
   void askCancel() {
@@ -596,7 +600,8 @@ class CourseEditAdd : public Screen {
                  [this, alive, id](int button) {
                    auto c = alive.lock();
                    if (button != 1 || !c || c->removed()) return;
-                   request_ = webService::cancelCourse(id, guard(c, [this](const Json& reply) { answer(reply); }));
+                   request_ = webService::cancelCourse(id, guard(c, [this](const Json& reply) { answer(reply); }),
+                                                       guard(c, [] { alertNoReply(); }));
                  });
   }
 

@@ -91,9 +91,9 @@ class CompanyListScreen : public Screen {
       q.ctype = category;
     }
     auto self = this;
-    request_ = webService::retrieveCompanyList(q, guard(container, [self, top](Container& c, const Json& data) {
-                                                 self->show(c, top, data);
-                                               }));
+    request_ = webService::retrieveCompanyList(
+        q, guard(container, [self, top](Container& c, const Json& data) { self->show(c, top, data); }),
+        guard(container, [self, top](Container& c) { self->show(c, top, Json::array(), webService::kUnexpectedError); }));
   }
 
   std::shared_ptr<CompanyList> list() const { return list_; }
@@ -107,12 +107,15 @@ class CompanyListScreen : public Screen {
   }
 
  private:
-  void show(Container& c, double top, const Json& data) {
+  void show(Container& c, double top, const Json& data, const char* noReply = nullptr) {
     CompanyListOptions o;
     o.parent = &c;
     o.top = top;
     o.rows = directory::companyRows(data);
-    if (k_.results) o.emptyText = "No matching results";
+    if (noReply)
+      o.emptyText = noReply;
+    else if (k_.results)
+      o.emptyText = "No matching results";
     ListKind k = k_;
     o.onInfo = [k](const directory::CompanyRow& row) {
       auto& scenes = rt().scenes();

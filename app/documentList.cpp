@@ -31,7 +31,7 @@ class DocumentList : public Screen {
     buildFrame(
         {.title = s_.title, .left = LeftButton::Back, .settings = true, .back = s_.back, .content = Content::None});
     request_ = s_.retrieve(eng::guard(container, [this](const webService::Json& data) { draw(documentRows(data)); }),
-                           nullptr);
+                           eng::guard(container, [this] { showNoReply(container.get(), m.leftSide + m.totalWidth / 2, headerBottom()); }));
   }
 
  protected:

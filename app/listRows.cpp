@@ -2,6 +2,7 @@
 
 #include "bottomBar.hpp"
 #include "skeleton.hpp"
+#include "webService.hpp"
 
 namespace app {
 
@@ -44,6 +45,21 @@ std::function<void()> showAndMark(const char* scene, const char* page) {
     gotoScene(scene);
     changePage(page);
   };
+}
+
+std::shared_ptr<eng::Text> placeListMessage(eng::Group* parent, const std::string& text, double x, double top) {
+  const auto& g = G();
+  auto t = placeText(parent, text, x, top + 24, kCentre, kInk, {g.font1, 14, g.totalWidth - 40, eng::Align::Center});
+  t->debugName = "listMessage";
+  return t;
+}
+
+std::shared_ptr<eng::Text> showNoReply(eng::Group* parent, double x, double top) {
+  return placeListMessage(parent, webService::kUnexpectedError, x, top);
+}
+
+void alertNoReply() {
+  if (auto* a = eng::rt().services().alerts) a->show("Error", webService::kUnexpectedError, {"Ok"}, nullptr);
 }
 
 }  // namespace app

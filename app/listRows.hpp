@@ -26,4 +26,13 @@ void addRowArrow(eng::Group& row, double width, double y = kBarRowHeight / 2);
 // A back action: shows the scene, then marks the bar's page.
 std::function<void()> showAndMark(const char* scene, const char* page);
 
+// A word in a list's area (no results, no reply): centred on x, a line
+// under the top, wrapped inside the screen.
+std::shared_ptr<eng::Text> placeListMessage(eng::Group* parent, const std::string& text, double x, double top);
+// A list that got no usable reply says so in its area; what does not depend
+// on the reply stays.
+std::shared_ptr<eng::Text> showNoReply(eng::Group* parent, double x, double top);
+// A save (or other action) that got no usable reply says so in an alert.
+void alertNoReply();
+
 }  // namespace app

@@ -101,7 +101,11 @@ class NewsList : public Screen {
     Json start = counter_ == 0 ? Json() : Json(counter_);
     auto reply = eng::guard(container, [this](const Json& data, bool noArticles) { pageReply(data, noArticles); });
     // Without a usable reply the overlay goes and the list keeps what it has; "More" can be tried again.
-    auto none = eng::guard(container, [this] { overlay_.remove(); });
+    // A first page that fails says so in the list's area.
+    auto none = eng::guard(container, [this] {
+      overlay_.remove();
+      if (!list_) showNoReply(container.get(), m.leftSide + m.totalWidth / 2, headerBottom());
+    });
     request_ = kind_.archive ? webService::retrieveArchive(reply, start, none)
                              : webService::retrieveNews(reply, start, none);
   }

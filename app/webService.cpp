@@ -322,7 +322,7 @@ Request retrieveInstructorArea(DataCallback cb, NoReply noReply) {
   return dataRequest("ins-area", q.url(), std::move(cb), std::move(noReply));
 }
 
-Request retrieveCompanyList(const CompanyListQuery& query, DataCallback cb) {
+Request retrieveCompanyList(const CompanyListQuery& query, DataCallback cb, NoReply noReply) {
   Query q("complist");
   q.addIfPresent("ctype", query.ctype)
       .addIfPresent("company", query.company)
@@ -331,7 +331,12 @@ Request retrieveCompanyList(const CompanyListQuery& query, DataCallback cb) {
       .addIfPresent("courses", query.courses);
   if (!query.postcode.is_null()) q.raw("postcode", encodePostcode(valueText(query.postcode)));
   q.addIfPresent("radius", query.radius).add("limit", query.limit.is_null() ? Json(10000) : query.limit);
-  return dataRequest("complist", q.url(), std::move(cb), nullptr);
+  return dispatchSend("complist", q.url(), [cb, noReply](Outcome o, const Json& reply) {
+    if (!reply.is_object() && noReply)
+      noReply();
+    else if (cb)
+      cb(o == Outcome::Data ? reply["data"] : Json::array());
+  });
 }
 
 Request retrieveCompanyDetails(const CompanyDetailsQuery& query, DataCallback cb, NoReply noReply) {
@@ -482,7 +487,7 @@ void initiateLogin(const std::string& user, const std::string& password, std::fu
   retrieveHash([user, password, onSuccess](const std::string&) { sendUserRequest(user, password, onSuccess); },
                password, [] {
                  endLogin();
-                 alert("Error", "An unexpected error occured. Please try again.");
+                 alert("Error", kUnexpectedError);
                });
 }
 

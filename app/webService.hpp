@@ -43,6 +43,10 @@ using ReplyCallback = std::function<void(const Json& reply)>;
 // for a cancelled request.
 using NoReply = std::function<void()>;
 
+// The app's words for a request that ended with no usable reply: the login's
+// failure alert, and every list and save that gets none.
+inline constexpr const char* kUnexpectedError = "An unexpected error occured. Please try again.";
+
 // Each member is sent only when it is not null.
 struct CompanyListQuery {
   Json ctype, company, region, services, courses, postcode, radius;
@@ -62,8 +66,9 @@ Request retrieveFAQs(DataCallback cb, NoReply noReply = {});
 Request retrieveGuidanceNotes(DataCallback cb, NoReply noReply = {});
 Request retrieveMemberArea(DataCallback cb, NoReply noReply = {});
 Request retrieveInstructorArea(DataCallback cb, NoReply noReply = {});
-// Always calls back once: with data, or with an empty list on any failure.
-Request retrieveCompanyList(const CompanyListQuery& q, DataCallback cb);
+// Calls back once with data, or with an empty list for a reply without any;
+// a request with no reply that decodes calls noReply instead, when given.
+Request retrieveCompanyList(const CompanyListQuery& q, DataCallback cb, NoReply noReply = {});
 Request retrieveCompanyDetails(const CompanyDetailsQuery& q, DataCallback cb, NoReply noReply = {});
 // instructorId null or false: no filter. limit null: 5.
 Request retrieveCourseList(const Json& instructorId, ReplyCallback cb, const Json& limit = nullptr,

@@ -7,6 +7,7 @@
 #include "pindleLib_store.hpp"
 #include "sceneNames.hpp"
 #include "skeleton.hpp"
+#include "webService.hpp"
 
 using namespace eng;
 using testing_app::Booted;
@@ -121,11 +122,32 @@ TEST(CourseFormScreen, SaveRepliesDecideAlertAndScreen) {
 }
 
 TEST(CourseFormScreen, WaitAlwaysEndsAndALateReplyShowsNothing) {
+  // No usable reply: the wait ends in the app's failure alert, so the user
+  // knows the course was not saved, and the form keeps what was entered.
+  for (const auto& failure : {headless::ScriptedHttp::ok("not json"), headless::ScriptedHttp::networkError()}) {
+    Form f(Json::object());
+    std::shared_ptr<TextField> company;
+    f.b->walk([&](const ObjectPtr& o) {
+      if (!company && o->kind() == Kind::TextField) company = std::static_pointer_cast<TextField>(o);
+    }, false);
+    ASSERT_TRUE(company);
+    f.b->type(company, "Acme Lifting");
+
+    f.tapButton("Save");
+    f.b->http().respondLast(failure);
+    f.b->advance(450);
+    EXPECT_FALSE(f.overlayUp());
+    ASSERT_TRUE(f.b->alerts().last()) << failure.body;
+    EXPECT_EQ(f.b->alerts().last()->title, "Error");
+    EXPECT_EQ(f.b->alerts().last()->message, webService::kUnexpectedError);
+    EXPECT_EQ(f.b.scene(), scene::kCourseEditAdd);
+    EXPECT_EQ(company->text(), "Acme Lifting");
+    bool anyShown = false;
+    f.b->walk([&](const ObjectPtr& o) { anyShown = anyShown || (o->kind() == Kind::TextField && o->isVisible); }, false);
+    EXPECT_TRUE(anyShown) << "the fields return";
+  }
+
   Form f(Json::object());
-  f.tapButton("Save");
-  f.answer("not json");
-  EXPECT_FALSE(f.overlayUp());
-  EXPECT_TRUE(f.b->alerts().all().empty());
 
   f.tapButton("Save");
   f.b->frame();

@@ -270,11 +270,17 @@ TEST(DirectoryScreens, LeavingCancelsOnlyItsOwnRequestAndLateRepliesBuildNothing
   EXPECT_FALSE(d.b->findText("Zeta Lifting"));
 
   // A failed request: the results say so; the strip is there and moves nothing.
+  // A reply without companies is no failure: nothing matched.
   d.go(scene::kTPSearchResult);
   http.respondLast(headless::ScriptedHttp::networkError());
   d.b->frame();
-  EXPECT_TRUE(d.b->findText("No matching results"));
+  EXPECT_TRUE(d.b->findText(webService::kUnexpectedError));
+  EXPECT_FALSE(d.b->findText("No matching results"));
   EXPECT_TRUE(d.indexArea());
+  d.go(scene::kTPSearchResult);
+  http.respondLast(headless::ScriptedHttp::ok(R"({"status": 0})"));
+  d.b->frame();
+  EXPECT_TRUE(d.b->findText("No matching results"));
 }
 
 

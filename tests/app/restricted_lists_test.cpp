@@ -6,6 +6,7 @@
 #include "pindleLib_store.hpp"
 #include "sceneNames.hpp"
 #include "skeleton.hpp"
+#include "webService.hpp"
 
 using namespace eng;
 using testing_app::Booted;
@@ -294,4 +295,39 @@ TEST(CourseBookingListScreen, FilterScreenWithoutInstructorsShowsOnlyAll) {
   r.b->frame();
   EXPECT_EQ(r.b->findImages("IMG/ToolsScene/smallBar.png").size(), 1u);
   EXPECT_TRUE(r.shows("ALL"));
+}
+
+// Every list that loads from the server says so in its area when no usable
+// reply came, in the one wording; what does not need the reply stays.
+TEST(ServerLists, SayWhenNoUsableReplyCame) {
+  const char* lists[] = {scene::kNews,         scene::kArchive,          scene::kMemberArea,
+                         scene::kGuidanceNotes, scene::kInstructorArea,   scene::kCourseBookingList,
+                         scene::kMemberDirectoryList, scene::kTPDirectoryList, scene::kMemberSearchList,
+                         scene::kTPSearchResult};
+  const HttpResponse failures[] = {headless::ScriptedHttp::networkError(),
+                                             headless::ScriptedHttp::ok("<html>busy</html>")};
+  for (const char* list : lists)
+    for (const auto& failure : failures) {
+      Rig r;
+      r.go(list);
+      ASSERT_FALSE(r.b->http().pending().empty()) << list;
+      EXPECT_FALSE(r.shows(webService::kUnexpectedError)) << list << ": not before the request has ended";
+      r.b->http().respondLast(failure);
+      r.b->advance(450);
+      auto message = r.b->findText(webService::kUnexpectedError);
+      ASSERT_TRUE(message) << list << " after " << (failure.isError ? "a network error" : "an undecodable reply");
+      EXPECT_FALSE(r.overlayUp()) << list;
+      // Below the header, inside the screen.
+      Bounds mb = message->contentBounds();
+      EXPECT_GE(mb.yMin, r.b->findImage("IMG/HomeScene/topbar.png")->contentBounds().yMax) << list;
+      EXPECT_GE(mb.xMin, r.b.g().leftSide) << list;
+      EXPECT_LE(mb.xMax, r.b.g().leftSide + r.b.g().totalWidth) << list;
+      if (std::string(list) == scene::kCourseBookingList) {
+        ASSERT_TRUE(r.shows("Add Course"));
+        EXPECT_GT(mb.yMin, r.b->findImage("IMG/ToolsScene/emptyButton.png")->contentBounds().yMax);
+        r.b->tapText("Add Course");
+        r.b->frame();
+        EXPECT_EQ(r.b.scene(), scene::kCourseEditAdd);
+      }
+    }
 }
