@@ -53,7 +53,6 @@ class NewsArticlePage : public Screen {
     auto& trip = moduleState<Excursion>();
     if (!trip.sceneToSave || *trip.sceneToSave != vars.previousName()) trip.oldPrevScene.reset();
 
-    pageNumber_ = 1;
     history_.clear();
     ownId_.reset();
     currentKey_.reset();
@@ -191,10 +190,10 @@ class NewsArticlePage : public Screen {
       leaveFor(scene::kCourseArticle);
       return;
     }
-    ++pageNumber_;
+    const int number = nextPageNumber();
     if (!record || !page_.view()) return;
     std::string title = recordText(record->value("title", Json()));
-    std::string file = writePage("article" + std::to_string(pageNumber_) + ".html", title, *record);
+    std::string file = writePage("article" + std::to_string(number) + ".html", title, *record);
     titleText->setText(title);
     currentKey_ = id;
     // Loaded in view: the page stays shown while the next one comes.
@@ -232,7 +231,6 @@ class NewsArticlePage : public Screen {
     titleText->setText(history_.size() == 1 ? titleValue_ : top.title);
   }
 
-  int pageNumber_ = 1;
   std::string titleValue_;
   std::optional<std::string> ownId_, currentKey_;
   std::vector<Entry> history_;

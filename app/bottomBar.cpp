@@ -4,6 +4,7 @@
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene.hpp"
 #include "globals.hpp"
+#include "localHtmlPage.hpp"
 #include "sceneChange.hpp"
 #include "sceneNames.hpp"
 
@@ -126,7 +127,7 @@ GroupPtr createBottomBar() {
     const BottomBarEntry* entry = &e;
     b->touchBegan = [](TouchAreaButton& self, const TouchEvent&) { self.image()->setFillColor(0.3); };
     b->touchEnded = [entry](TouchAreaButton&, bool cancelled) {
-      G().pageHistory.clear();
+      endPageVisit();
       if (!cancelled) runAction(*entry);
       recolour();  // a release that changed no page leaves the lit button as it was
     };

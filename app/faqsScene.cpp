@@ -25,7 +25,6 @@ class FaqsScene : public Screen {
  public:
   void create(const eng::SceneEvent&) override {
     changePage("contact");
-    pageNumber_ = 1;
     buildFrame({.title = "FAQs",
                 .left = LeftButton::Back,
                 .right = RightButton{"IMG/HomeScene/settingButton.png", 20, 20,
@@ -110,10 +109,10 @@ class FaqsScene : public Screen {
   }
 
   void articleReply(const std::string& id, const Json& data) {
-    ++pageNumber_;
+    const int number = nextPageNumber();
     const Json* record = findRecord(data, [&](const Json& rid) { return recordText(rid) == id; });
     if (!record || !page_.view()) return;
-    NumberedPage next = writeNumberedPage(*record, pageNumber_, true);
+    NumberedPage next = writeNumberedPage(*record, number, true);
     titleText->setText(next.title);
     page_.load(next.file);
     G().pageHistory.push_back({next.file, next.title});
@@ -137,7 +136,6 @@ class FaqsScene : public Screen {
     }
   }
 
-  int pageNumber_ = 1;
   LocalHtmlPage page_;
   PageOverlay overlay_;
   std::shared_ptr<eng::Spinner> spinner_;

@@ -118,6 +118,19 @@ NumberedPage writeNumberedPage(const nlohmann::json& record, int number, bool fa
   return page;
 }
 
+int nextPageNumber() {
+  struct Count {
+    int last = 1;
+  };
+  return ++moduleState<Count>().last;
+}
+
+void endPageVisit() {
+  auto& g = G();
+  g.pageHistory.clear();
+  g.initialPrevScene.reset();
+}
+
 bool mentions(const std::string& text, std::initializer_list<const char*> words) {
   std::string l = text;
   std::transform(l.begin(), l.end(), l.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });

@@ -72,6 +72,15 @@ struct NumberedPage {
   std::string file, title;
 };
 NumberedPage writeNumberedPage(const nlohmann::json& record, int number, bool faqForm);
+// The number for the next numbered page: 2 on the first, then one more on
+// every call for as long as the app runs, across pages and visits, so a
+// history entry kept from an earlier visit never finds another page in its file.
+int nextPageNumber();
+
+// Ends the article and FAQ pages' visit from the bottom bar: their page
+// stack and where level-1 back returns go, so nothing of it reaches the
+// next visit.
+void endPageVisit();
 
 // Whether the text in lower case holds one of the words.
 bool mentions(const std::string& text, std::initializer_list<const char*> words);

@@ -46,7 +46,6 @@ class ArticlePage : public Screen {
  public:
   void create(const eng::SceneEvent&) override {
     auto& g = G();
-    pageNumber_ = 1;
     buildFrame({.title = g.pageHistory.empty() ? sceneVariableText("trainingCourseTitle") : g.pageHistory.back().title,
                 .left = LeftButton::Back,
                 .back = [this] { goBack(); },
@@ -137,13 +136,13 @@ class ArticlePage : public Screen {
   }
 
   void articleReply(const std::string& id, const Json& data) {
-    ++pageNumber_;
+    const int number = nextPageNumber();
     const Json* record = findRecord(data, [&](const Json& rid) { return recordText(rid) == id; });
     if (!record || !page_.view()) {
       overlay_.remove();
       return;
     }
-    NumberedPage next = writeNumberedPage(*record, pageNumber_, false);
+    NumberedPage next = writeNumberedPage(*record, number, false);
     titleText->setText(next.title);
     page_.load(next.file);
     G().pageHistory.push_back({next.file, next.title});
@@ -169,7 +168,6 @@ class ArticlePage : public Screen {
     if (titleText && mentions(titleText->text(), {"course", "training"})) changePage("training");
   }
 
-  int pageNumber_ = 1;
   std::string requestedId_;
   LocalHtmlPage page_;
   PageOverlay overlay_;

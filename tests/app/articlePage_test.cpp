@@ -166,6 +166,41 @@ TEST(ArticlePage, ALinkLeavesAndTheLinkedScreensBackRebuildsTheTopPage) {
   EXPECT_EQ(p.b.scene(), app::scene::kInfo) << "back at level 1 returns past the linked screen";
 }
 
+// After an excursion the page is built again: a later article must not take
+// the file of an entry still on the stack, and a visit the bar ended must not
+// steer the next visit's back.
+TEST(ArticlePage, EntriesKeepTheirOwnPageAcrossBuildsAndTheBarEndsTheVisit) {
+  Pages p;
+  p.open("17", "Instructor Accreditation");
+  p.reply(Pages::article("17", "t"));
+  p.loaded("article.html");
+  p.tap("news:150");
+  p.reply(Pages::article("150", "Old one"));
+  const std::string oldFile = p.view()->file();
+  p.tap("menu:tr");
+  app::gotoScene(app::scene::kCourseArticle);
+  p.b->frame();
+  p.reply(Pages::article("17", "t"));
+  p.tap("news:151");
+  p.reply(Pages::article("151", "New one"));
+  EXPECT_NE(p.view()->file(), oldFile);
+  p.back();
+  EXPECT_EQ(p.title(), "Old one");
+  EXPECT_EQ(p.view()->file(), oldFile);
+  EXPECT_NE(p.file(oldFile).find("<p>full 150</p>"), std::string::npos) << "the entry shows another article";
+
+  p.tap("menu:tr");
+  ASSERT_EQ(p.b.g().initialPrevScene, app::scene::kInfo);
+  p.b->tapObject(testing_app::barButton("tools"));
+  p.b->frame();
+  ASSERT_EQ(p.b.scene(), app::scene::kTools);
+  p.open("20", "Another visit", app::scene::kHome);
+  p.reply(Pages::article("20", "t"));
+  p.loaded("article.html");
+  p.back();
+  EXPECT_EQ(p.b.scene(), app::scene::kHome) << "back led to the earlier visit's screen";
+}
+
 TEST(ArticlePage, TheLoginPopupHidesTheViewUntilItCloses) {
   Pages p;
   p.open("17", "t");
