@@ -77,12 +77,19 @@ NewsLink readNewsLink(const std::string& url, const std::string& contactPage) {
     if (!parts.empty() && parts[0] == "NEWS" && !second.empty()) link.articleId = second;
   }
 
+  // Only web addresses go to the system: a page's script could make a link
+  // to a local program or any scheme the desktop has an opener for.
+  std::string lowerAddress = address;
+  std::transform(lowerAddress.begin(), lowerAddress.end(), lowerAddress.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const bool web = lowerAddress.rfind("http://", 0) == 0 || lowerAddress.rfind("https://", 0) == 0;
   if (address.find(".pdf") != std::string::npos) {
+    if (!web) return link;
     link.address = NewsLink::Address::Pdf;
     link.target = address;
   } else if (!contactPage.empty() && address == contactPage) {
     link.address = NewsLink::Address::Contact;
-  } else if (address.find("http://") != std::string::npos || address.find("https://") != std::string::npos) {
+  } else if (web) {
     link.address = NewsLink::Address::Browser;
     link.target = address;
   }

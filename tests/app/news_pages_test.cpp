@@ -483,6 +483,11 @@ TEST(NewsArticle, EachLinkFormDoesItsOneThing) {
   } cases[] = {
       {"http://www.oskra.example/docs/a.pdf", {}, {"http://www.oskra.example/docs/a.pdf"}, 1, true},
       {"https://www.oskra.example/docs/a.pdf", {}, {"https://www.oskra.example/docs/a.pdf"}, 1, false},
+      // Nothing but a web address reaches the system, whatever it holds.
+      {"file:///usr/bin/xterm?x.pdf", {}, {}, 0, false},
+      {"smb://host/share/a.pdf", {}, {}, 0, false},
+      {"made-up:a.pdf", {}, {}, 0, false},
+      {"file:///usr/bin/xterm?http://www.oskra.example/", {}, {}, 0, false},
       {"https://www.oskra.example/contact-us/oskra.html", {}, {}, 0, false, scene::kContact},
       {"http://www.oskra.example/contact-us/oskra.html", {"http://www.oskra.example/contact-us/oskra.html"}, {}, 0, true},
       {"https://www.oskra.example/events#autumn", {"https://www.oskra.example/events"}, {}, 0, false},
