@@ -37,6 +37,25 @@ struct ScreenshotState {
   int count = 0;
 };
 
+// Whether the user has been told, this run, that a request was not sent
+// because it would have gone over plain http to another machine.
+struct InTheClearState {
+  bool told = false;
+};
+
+void refusedInTheClear() {
+  if (!g_app) return;
+  auto& told = moduleState<InTheClearState>().told;
+  if (told) return;
+  told = true;
+  rt().print("Not sent: plain http goes only to this machine; use an https address");
+  if (auto* alerts = rt().services().alerts)
+    alerts->show("Not Secure",
+                 "The app only connects over a secure (https) address. The address set for it is not secure, so "
+                 "nothing was sent: your user name and login stay on this device.",
+                 {"Ok"}, nullptr);
+}
+
 bool keyIsPressed(const KeyEvent& ev) {
   if (ev.keyName == "a" && ev.phase == KeyPhase::Down) {
     int n = ++moduleState<ScreenshotState>().count;
@@ -86,6 +105,9 @@ void App::start() {
   pindleLib::removeStaleDownloads();
   for (const auto& [what, address] : {std::pair{"server", g.settings.serverBase}, {"postcode", g.settings.postcodeBase}})
     if (!startsWithHttps(address)) rt_.print(std::string("Warning: the ") + what + " address is not https: " + address);
+  // Plain http to another machine is never sent (the engine refuses it); the
+  // user hears of it once.
+  if (s.http) s.http->onRefusedInTheClear = [](const std::string&) { refusedInTheClear(); };
 
   // Configuration, read by the platform before start-up proper.
   auto area = config::contentArea(dev.pixelWidth, dev.pixelHeight);

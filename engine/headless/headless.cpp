@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/services/netpolicy.hpp"
+
 namespace fs = std::filesystem;
 
 namespace eng::headless {
@@ -76,6 +78,15 @@ bool SignatureImages::loadable(const std::string& fullPath) {
 
 HttpId ScriptedHttp::request(const HttpRequest& req, std::function<void(const HttpResponse&)> done) {
   HttpId id = next_++;
+  if (plainHttpElsewhere(req.url)) {
+    // Never sent, so never among sent(); its refusal arrives as a reply would.
+    if (onRefusedInTheClear) onRefusedInTheClear(req.url);
+    refused_.insert(id);
+    Runtime::current().post([this, id, done = std::move(done)] {
+      if (refused_.erase(id) && done) done(networkError(kRefusedInTheClear));
+    });
+    return id;
+  }
   sent_.push_back({id, req, std::move(done)});
   if (autoRespond) {
     if (auto r = autoRespond(req)) respond(id, *r);
@@ -84,6 +95,7 @@ HttpId ScriptedHttp::request(const HttpRequest& req, std::function<void(const Ht
 }
 
 void ScriptedHttp::cancel(HttpId id) {
+  refused_.erase(id);
   for (auto& s : sent_)
     if (s.id == id) s.cancelled = true;
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,7 @@ class ScriptedHttp : public Http {
 
  private:
   std::vector<SentRequest> sent_;
+  std::set<HttpId> refused_;  // refusals with their completion still to run
   HttpId next_ = 1;
 };
 

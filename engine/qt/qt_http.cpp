@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "engine/services/netpolicy.hpp"
+
 namespace eng::qt {
 
 namespace {
@@ -29,6 +31,13 @@ bool undecodable(const QNetworkReply& reply) {
   return reply.error() == QNetworkReply::UnknownContentError && status.isValid() && status.toInt() < 400;
 }
 
+// Plain http only to this machine's own addresses, as Qt reads the address
+// and as the app's own check does.
+bool inTheClearElsewhere(const QUrl& url) {
+  return (url.scheme() == QLatin1String("http") && !isLoopbackHost(url.host().toStdString())) ||
+         plainHttpElsewhere(url.toString().toStdString());
+}
+
 HttpResponse failure(const std::string& text) {
   HttpResponse r;
   r.isError = true;
@@ -40,7 +49,8 @@ HttpResponse failure(const std::string& text) {
 
 QtHttp::QtHttp(Post post)
     : post_(std::move(post)), nam_(std::make_unique<QNetworkAccessManager>()), self_(std::make_shared<QtHttp*>(this)) {
-  // Redirects are followed, except from https down to http (the Qt default).
+  // Redirects are followed, except from https down to http (the Qt
+  // default), and to plain http anywhere but this machine (see redirected).
   nam_->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
 }
 
@@ -65,6 +75,11 @@ HttpId QtHttp::request(const HttpRequest& req, std::function<void(const HttpResp
   QUrl url(QString::fromStdString(req.url));
   if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty()) {
     deliver(id, failure("invalid address: " + req.url), std::move(p->done));
+    return id;
+  }
+  if (inTheClearElsewhere(url) || plainHttpElsewhere(req.url)) {
+    if (onRefusedInTheClear) onRefusedInTheClear(req.url);
+    deliver(id, failure(kRefusedInTheClear), std::move(p->done));
     return id;
   }
   if (req.downloadTo) {
@@ -109,6 +124,12 @@ HttpId QtHttp::request(const HttpRequest& req, std::function<void(const HttpResp
                            fail(id, "reply too large");
                        }),
       QObject::connect(reply, &QNetworkReply::finished, reply, [this, id] { finished(id); }),
+      // Qt follows a redirect only on the same footing or up to https, and
+      // tells us first: plain http to another machine ends the request.
+      QObject::connect(reply, &QNetworkReply::redirected, reply,
+                       [this, id, reply](const QUrl& to) {
+                         if (inTheClearElsewhere(reply->url().resolved(to))) fail(id, "redirect refused");
+                       }),
       // A body Qt cannot unpack stops arriving, but the reply only finishes
       // when the server ends it; Qt may be inside a read of ours here.
       QObject::connect(reply, &QNetworkReply::errorOccurred, reply,

@@ -87,6 +87,11 @@ class Http {
   virtual HttpId request(const HttpRequest& req, std::function<void(const HttpResponse&)> done) = 0;
   // After cancel the completion never runs. Unknown or finished ids are ignored.
   virtual void cancel(HttpId id) = 0;
+  // Plain http goes only to this machine's own addresses (see netpolicy.hpp):
+  // a request anywhere else is never sent, its completion reports it refused,
+  // and this hears of it first (on the event thread, from inside request()).
+  std::function<void(const std::string& url)> onRefusedInTheClear;
+  static constexpr const char* kRefusedInTheClear = "refused: plain http to another machine";
 };
 
 // --- Alerts -----------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QNetworkProxyFactory>
 #include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <atomic>
@@ -25,6 +26,7 @@
 #include <thread>
 
 #include "engine/qt/qt_http.hpp"
+#include "engine/services/netpolicy.hpp"
 
 namespace {
 
@@ -102,6 +104,7 @@ class LoopbackServer {
     svr_->Get("/to", [](const httplib::Request& req, httplib::Response& res) {
       res.set_redirect(req.get_param_value("url"));
     });
+    svr_->set_logger([this](const httplib::Request&, const httplib::Response&) { ++requests_; });
     port_ = svr_->bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { svr_->listen_after_bind(); });
     // stop() is lost if it runs before the listen loop has started.
@@ -122,6 +125,8 @@ class LoopbackServer {
   std::string lastHeader() const { return lastHeader_; }
   int slowStarted() const { return slowStarted_; }
   int answered() const { return answered_; }
+  int requests() const { return requests_; }  // of any path, answered or not
+  int port() const { return port_; }
 
  private:
   std::unique_ptr<httplib::Server> svr_;
@@ -132,7 +137,7 @@ class LoopbackServer {
   std::condition_variable cv_;
   std::atomic<bool> released_{false};
   std::string lastHeader_;
-  std::atomic<int> slowStarted_{0}, answered_{0};
+  std::atomic<int> slowStarted_{0}, answered_{0}, requests_{0};
 };
 
 // A self-signed certificate for 127.0.0.1 and its key, as PEM files.
@@ -480,6 +485,40 @@ TEST(QtHttp, AnEndlessBodyEndsByItsDeadlineOrAsSoonAsItCannotBeUnpacked) {
   ASSERT_TRUE(next);
   EXPECT_EQ(next->body, "hello");
   EXPECT_EQ(rig.http.openCount(), 0u);
+}
+
+TEST(QtHttp, PlainHttpGoesOnlyToThisMachineNotEvenByARedirect) {
+  LoopbackServer server;
+  // Every other host is reached through this loopback server as its proxy,
+  // so a request that got out would arrive here, and nowhere else.
+  struct ToTheServer : QNetworkProxyFactory {
+    int port;
+    explicit ToTheServer(int p) : port(p) {}
+    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& q) override {
+      if (eng::isLoopbackHost(q.peerHostName().toStdString())) return {QNetworkProxy::NoProxy};
+      return {QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", static_cast<quint16>(port))};
+    }
+  };
+  QNetworkProxyFactory::setApplicationProxyFactory(new ToTheServer(server.port()));
+  HttpRig rig;
+  std::vector<std::string> refused;
+  rig.http.onRefusedInTheClear = [&](const std::string& url) { refused.push_back(url); };
+  for (const char* url : {"http://app.oskra.example/answer", "HTTP://App.Oskra.Example:80/answer"}) {
+    auto r = rig.get(get(url));
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->isError);
+    EXPECT_EQ(r->errorText, eng::Http::kRefusedInTheClear);
+  }
+  EXPECT_EQ(refused.size(), 2u);
+  EXPECT_EQ(server.requests(), 0) << "nothing went out";
+  auto away = rig.get(get(server.url("/to?url=http://app.oskra.example/answer")));
+  ASSERT_TRUE(away);
+  EXPECT_TRUE(away->isError);
+  EXPECT_EQ(server.requests(), 1) << "only the redirect itself";
+  auto here = rig.get(get(server.url("/to?url=" + server.url("/answer"))));
+  ASSERT_TRUE(here);
+  EXPECT_EQ(here->body, "hello") << "plain http on this machine, redirects too";
+  QNetworkProxyFactory::setApplicationProxyFactory(nullptr);
 }
 
 TEST(QtHttp, CertificatesAreCheckedForNameAndDateAndRedirectsStaySafe) {
