@@ -15,12 +15,8 @@
 
 namespace bench {
 
-// Before the application is made: offscreen, and the web view module, loaded
-// later, shares its GL contexts with the app's.
-inline void prepareQt() {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-}
+// Before the application is made: offscreen unless a platform is given.
+inline void prepareQt() { setenv("QT_QPA_PLATFORM", "offscreen", 0); }
 
 // The one application of a benchmark program.
 inline void ensureQt() {

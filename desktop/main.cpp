@@ -39,8 +39,6 @@ int main(int argc, char** argv) {
   if (needsNoScreen(argc, argv) && noDisplay && !std::getenv("QT_QPA_PLATFORM"))
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
-  // The web view module, loaded later, shares its GL contexts with the app's.
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication qapp(argc, argv);
   QApplication::setApplicationName("oskra");
   QApplication::setOrganizationName("OSKRA");

@@ -3,12 +3,16 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QOpenGLContext>
 #include <QPainter>
 #include <QRegion>
 #include <QWidget>
 #include <cstdlib>
 
 #include "engine/qt/qt_fields.hpp"
+
+// Qt's own setter of the context every later GL context shares with.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace eng::qt {
 
@@ -34,8 +38,22 @@ QtWebViews::~QtWebViews() { entries_.clear(); }
 
 bool QtWebViews::moduleLoaded() { return g_loaded; }
 
+// The browser draws through GL contexts shared with the window's, so the
+// shared context must stand before the module loads. Made here, on the first
+// web view, and not by the application attribute, which loads the GL stack
+// (and starts its threads) before the first frame of every run.
+static void shareGlContexts() {
+  if (QOpenGLContext::globalShareContext()) return;
+  // Set even where it cannot be made (no GL, as offscreen), as the attribute
+  // would: the browser then draws in software, and it needs the object.
+  auto* context = new QOpenGLContext(QCoreApplication::instance());
+  context->create();
+  qt_gl_set_global_share_context(context);
+}
+
 WebViewModule* QtWebViews::module(const Print& print) {
   if (g_module || g_failed) return g_module;
+  shareGlContexts();
   for (const QString& path : moduleCandidates()) {
     if (!QFileInfo::exists(path)) continue;
     QLibrary lib(path);

@@ -6,6 +6,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -147,6 +149,29 @@ TEST(QtWebView, ThePageReadsItsOwnFilesOnly) {
   EXPECT_EQ(read(s.st.docPath("sub/../savedData.json")), "blocked");
   EXPECT_NE(read(s.st.docPath("sub/page.html")), "blocked");
   EXPECT_EQ(s.eval("String(document.getElementById('pic').naturalWidth)"), "4") << "its own image did not load";
+}
+
+// The window as the display shows it: on a real display what the screen has
+// (the browser's own drawing composed in), elsewhere the window's own picture.
+QImage onDisplay(QWidget& window) {
+  if (QGuiApplication::platformName() == "xcb") return window.screen()->grabWindow(window.winId()).toImage();
+  return window.grab().toImage();
+}
+
+// The browser starts on the first web view with no set-up before the
+// application: a page loads and its colours reach the display.
+TEST(QtWebView, APageLoadsAndShowsInTheWindow) {
+  WebStage s;
+  writeFile(s.st.docPath("green.html"), R"(<!DOCTYPE html><html><body style="margin:0;background:#00c000">
+<p>shown</p></body></html>)");
+  s.view->request("green.html");
+  ASSERT_TRUE(s.waitFor("the page loaded", [&] { return s.count("loaded") == 1; }));
+  QPoint centre = s.native()->widget()->geometry().center();
+  QImage img;
+  EXPECT_TRUE(s.waitFor("the page's green at the view's centre on the display", [&] {
+    img = onDisplay(s.window);
+    return qt_testing::near(img, centre.x(), centre.y(), QColor(0, 0xc0, 0), 16);
+  })) << qt_testing::near(img, centre.x(), centre.y(), QColor(0, 0xc0, 0), 16).message();
 }
 
 TEST(QtWebView, FollowsTheTreeAndLoadsAgain) {
