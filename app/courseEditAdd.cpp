@@ -22,6 +22,7 @@ namespace cf = courseForm;
 
 constexpr double kLabelX = 10;
 constexpr double kPitch = 32;
+constexpr double kLabelGap = 6;  // between the labels of neighbouring rows
 
 // The wheels' start rows outlive the form.
 cf::WheelStarts& wheelStarts() {
@@ -90,6 +91,8 @@ class CourseEditAdd : public Screen {
   TextPtr label(const std::string& s, double y, double size = 13, const std::string& font = "") {
     return placeText(parent(), s, kLabelX, y, kMiddleLeft, kInk, {font.empty() ? G().font1 : font, size});
   }
+
+  static double labelHeight(const Text& t) { return t.contentBounds().height(); }
 
   std::shared_ptr<TextField> field(double y, double h = 25, bool multiline = false) {
     auto f = TextField::make(parent(), colX() + colW() / 2, y, colW(), h, multiline);
@@ -175,9 +178,13 @@ class CourseEditAdd : public Screen {
     for (auto [text, which] : {std::pair{"Final Day\nStart Time", Box::FinalStart},
                                std::pair{"Final Day\nEnd Time", Box::FinalEnd}}) {
       auto l = placeText(parent(), text, kLabelX, y, kMiddleLeft, kInk, {G().font1, 12, 100});
+      // Two lines stand taller than the pitch: the row grows so that labels keep a gap.
+      double extra = std::max(0.0, labelHeight(*l) + kLabelGap - kPitch);
+      y += extra / 2;
+      l->y = y;
       finalLabels_.push_back(l);
       box(which, y, false);
-      y += kPitch;
+      y += kPitch + extra / 2;
     }
     finalEndY_ = y - kPitch;
 
@@ -336,6 +343,9 @@ class CourseEditAdd : public Screen {
       for (auto& p : parts) {
         if (p.row != r) continue;
         double h = r == cf::Row::Notes ? 75 : 25;
+        // A two-line label makes its row taller, half above and half below.
+        double extra = std::max(0.0, labelHeight(static_cast<Text&>(*p.objs[0])) + kLabelGap - (h + 7));
+        y += extra / 2;
         double rowY = y + (r == cf::Row::Notes ? 75 / 2.0 - 10 : 0);
         for (auto* o : p.objs) {
           o->isVisible = true;
@@ -345,7 +355,7 @@ class CourseEditAdd : public Screen {
           p.field->y = rowY;
           mustStayInvisible_[p.field.get()] = false;
         }
-        y += h + 7;
+        y += h + 7 + extra / 2;
       }
     double buttons = y + 10;
     bool cancel = cf::showsCancel(course_);

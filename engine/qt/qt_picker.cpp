@@ -46,15 +46,18 @@ void drawPicker(QPainter& p, const PickerWheel& wheel, const FontRegistry& fonts
       if (t.layout->lineCount() == 0) continue;
       QTextLine line = t.layout->lineAt(0);
       double w = line.naturalTextWidth();
+      // A label wider than its column is narrowed to fit rather than cut.
+      double fit = std::min(1.0, (col.width - 2 * kSidePadding) / std::max(w, 1.0));
+      w *= fit;
       double x = col.align == Align::Left ? left + kSidePadding
                  : col.align == Align::Right ? left + col.width - kSidePadding - w
                                         : left + (col.width - w) / 2;
       p.save();
-      p.translate(0, y);
-      p.scale(1, 1 - 0.35 * off * off);
+      p.translate(x, y);
+      p.scale(fit, 1 - 0.35 * off * off);
       p.setOpacity(p.opacity() * (1 - 0.7 * off));
       p.setPen(row == nearest ? QColor(0, 0, 0) : QColor(90, 90, 96));
-      line.draw(&p, QPointF(x, -t.height / 2));
+      line.draw(&p, QPointF(0, -t.height / 2));
       p.restore();
     }
     p.restore();

@@ -421,3 +421,35 @@ TEST(CourseFormScreen, OnlyPleaseSpecifyLeavesAnOpenPickerOpen) {
     allFields(f).at(i)->userEnd();
   }
 }
+
+TEST(CourseFormScreen, LabelsKeepAGapAndNoFieldReachesIntoAnOpenWheel) {
+  Json course = booked("0");
+  course["equipment_attachment"] = "Other";  // "Please Specify" below "Capacity Range"
+  Form f(course);
+  std::vector<Bounds> labels;
+  f.b->walk([&](const ObjectPtr& o) {
+    if (o->kind() == Kind::Text && o->isVisible && std::abs(o->contentBounds().xMin - 10) < 0.5)
+      labels.push_back(o->contentBounds());
+  }, false);
+  std::sort(labels.begin(), labels.end(), [](const Bounds& a, const Bounds& b) { return a.yMin < b.yMin; });
+  ASSERT_GT(labels.size(), 20u);
+  for (size_t i = 1; i < labels.size(); ++i)
+    EXPECT_GE(labels[i].yMin - labels[i - 1].yMax, 2) << "labels " << i - 1 << " and " << i << " at y "
+                                                        << labels[i - 1].yMin << " and " << labels[i].yMin;
+
+  // The End Date's wheel open, the form moved under it a little at a time.
+  f.scroll(-300);
+  f.b->tapObject(named(f, "courseBox7"));
+  f.b->advance(100);
+  auto w = f.wheel();
+  ASSERT_TRUE(w);
+  double top = w->contentBounds().yMin, at = -1e9;
+  f.b->walk([&](const ObjectPtr& o) {
+    if (o->kind() == Kind::ScrollView) at = static_cast<ScrollView&>(*o).contentY();
+  }, false);
+  for (int dy = 0; dy <= 40; dy += 4) {
+    f.scroll(at - dy);
+    for (auto& fld : allFields(f))
+      if (fld->isVisible) EXPECT_LE(fld->contentBounds().yMax, top + 0.01) << "moved " << dy;
+  }
+}

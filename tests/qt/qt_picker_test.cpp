@@ -90,3 +90,25 @@ TEST(QtLoadingOverlay, DimsTheScreenUnderTheBarWithItsTextInTheMiddle) {
   for (int x = 180; x < 364; ++x) white += qGray(img.pixel(x, 408)) > 230;
   EXPECT_GT(white, 5);
 }
+
+TEST(QtPicker, ALabelWiderThanItsColumnIsNarrowedNotCut) {
+  QtApp q;
+  auto& backend = *q.backend;
+  auto wheel = eng::PickerWheel::make({{eng::Align::Right, 60, 1, {"September"}}}, 272, 180);
+  wheel->y = 228;
+  backend.runtime().stage().insert(wheel);
+  backend.frames(1);
+  QImage img = backend.renderStage();
+  int left = static_cast<int>(wheel->columnLeft(1) * 2), right = left + 120;
+  QRect band(0, (228 + 90) * 2 - 20, 544, 40);
+  int first = -1, last = -1;
+  for (int x = band.left(); x <= band.right(); ++x)
+    if (inkIn(img, QRect(x, band.top(), 1, band.height())) > 0) {
+      if (first < 0) first = x;
+      last = x;
+    }
+  ASSERT_GE(first, 0) << "no label drawn";
+  EXPECT_GE(first, left + 8) << "the label's start is cut at the column's edge";
+  EXPECT_LE(last, right);
+  EXPECT_GT(last - first, 60) << "still readable across the column";
+}

@@ -9,6 +9,7 @@
 #include "engine/core/scene.hpp"
 #include "globals.hpp"
 #include "loginPopup.hpp"
+#include "pickerWheel.hpp"
 #include "pindleLib_store.hpp"
 #include "skeleton.hpp"
 #include "standin.hpp"
@@ -331,6 +332,31 @@ Stop newsList(std::string name, std::string scene, std::string thumbnail) {
   });
 }
 
+// Opens the wheel of a course form box, turns each column to its row and,
+// unless told to leave it open, closes it by its backdrop.
+void pick(Visit& v, const std::string& box, std::vector<int> rows, bool close = true) {
+  ObjectPtr found;  // on this visit's page, not on one still leaving
+  forEachObject(v.view(), [&](const ObjectPtr& o) {
+    if (o->debugName == box) found = o;
+  }, false);
+  v.tap(found);
+  v.frames();
+  auto wheel = app::openedWheel();
+  if (!wheel) return;
+  for (size_t c = 0; c < rows.size(); ++c) wheel->selectRow(rows[c], static_cast<int>(c) + 1);
+  v.frames();
+  if (close) {
+    // On the left margin under the header, where no native field lets the touch through.
+    TouchEvent ev;
+    ev.x = v.rt().metrics().originX + 3;
+    ev.y = v.rt().metrics().originY + 70;
+    v.rt().dispatchTouch(ev);
+    ev.phase = TouchPhase::Ended;
+    v.rt().dispatchTouch(ev);
+  }
+  v.frames();
+}
+
 // The course form with a booked course of a type, its dates and its attachment;
 // then, when given, what the user does on it.
 Stop courseForm(std::string name, const char* type, const char* start, const char* end, const char* attachment,
@@ -432,6 +458,9 @@ const std::vector<Stop>& screenTour() {
         }),
         page("course-form", "courseEditAdd", {}, [](Visit& v) { v.set({{"courseData", Json::object()}}); }),
         courseForm("course-form-lorry", "Lorry Loader", "2025-03-04", "2025-03-06", "Other"),
+        // Its equipment rows, "Please Specify" shown for "Other".
+        courseForm("course-form-lorry-equipment", "Lorry Loader", "2025-03-04", "2025-03-06", "Other",
+                   [](Visit& v) { v.scroll(-480); }),
         courseForm("course-form-slinger", "Slinger / Signaller", "2025-03-04", "2025-03-06", ""),
         courseForm("course-form-one-day", "Appointed Person", "2025-03-04", "2025-03-04", ""),
         {"course-form-picker", "courseEditAdd", [](Visit& v) {
@@ -441,6 +470,21 @@ const std::vector<Stop>& screenTour() {
            v.tapNamed("courseBox2");  // the Places box
            v.frames();
          }},
+        // A start date and time picked, the wheels closed again.
+        {"course-form-picked", "courseEditAdd", [](Visit& v) {
+           v.set({{"courseData", Json::object()}});
+           v.go("courseEditAdd");
+           pick(v, "courseBox4", {6, 16, 8});
+           pick(v, "courseBox5", {9, 31});
+         }},
+        {"course-form-invalid-date", "courseEditAdd", [](Visit& v) {
+           v.set({{"courseData", Json::object()}});
+           v.go("courseEditAdd");
+           pick(v, "courseBox4", {11, 31, 8});
+         }},
+        // The End Date's wheel left open on September, the equipment fields just above it.
+        courseForm("course-form-date-picker", "Lorry Loader", "2025-03-04", "2025-03-06", "",
+                   [](Visit& v) { pick(v, "courseBox7", {9, 6, 9}, false); }),
         // Company, then Postcode, as a user moves between them, then Enter on the postcode.
         {"course-form-postcode", "courseEditAdd", [](Visit& v) {
            v.set({{"courseData", Json::object()}});
