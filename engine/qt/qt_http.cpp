@@ -6,6 +6,7 @@
 #include <QNetworkRequest>
 #include <QTimer>
 #include <QUrl>
+#include <zlib.h>
 
 #include "engine/services/netpolicy.hpp"
 
@@ -16,6 +17,9 @@ namespace {
 constexpr int kDefaultTimeoutMs = 30000;
 constexpr qint64 kReadAheadBytes = 256 << 10;
 constexpr qint64 kPieceBytes = 64 << 10;
+// What one turn of the event loop unpacks and takes of a body at most (a
+// millisecond or so); the rest waits for the next turn.
+constexpr qint64 kSliceBytes = 1 << 20;
 
 // Network-level failures: no usable answer came. Other reply errors are
 // HTTP statuses (404, 500, ...) whose answer the caller gets as a reply.
@@ -24,18 +28,20 @@ bool isNetworkFailure(QNetworkReply::NetworkError e) {
   return (code >= 1 && code <= 199) || (code >= 301 && code <= 399);
 }
 
-// A body that failed to unpack, as opposed to an HTTP error status
-// (which Qt also reports as a content error).
-bool undecodable(const QNetworkReply& reply) {
-  QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-  return reply.error() == QNetworkReply::UnknownContentError && status.isValid() && status.toInt() < 400;
-}
 
 // Plain http only to this machine's own addresses, as Qt reads the address
 // and as the app's own check does.
 bool inTheClearElsewhere(const QUrl& url) {
   return (url.scheme() == QLatin1String("http") && !isLoopbackHost(url.host().toStdString())) ||
          plainHttpElsewhere(url.toString().toStdString());
+}
+
+// Whether a packed body starts with a zlib header (which "deflate" is meant
+// to have, though some servers send the stream bare).
+bool zlibHeader(const QByteArray& in) {
+  if (in.size() < 2) return true;
+  auto b0 = static_cast<unsigned char>(in[0]), b1 = static_cast<unsigned char>(in[1]);
+  return (b0 & 0x0F) == Z_DEFLATED && ((b0 << 8) | b1) % 31 == 0;
 }
 
 HttpResponse failure(const std::string& text) {
@@ -46,6 +52,51 @@ HttpResponse failure(const std::string& text) {
 }
 
 }  // namespace
+
+// Unpacking is ours, not Qt's: Qt unpacks all that has arrived at once on
+// the event thread, however far it expands, where this goes a piece at a time.
+class QtHttp::Unpacker {
+ public:
+  explicit Unpacker(bool gzip) : gzip_(gzip) {}
+  ~Unpacker() {
+    if (started_) inflateEnd(&z_);
+  }
+  Unpacker(const Unpacker&) = delete;
+  Unpacker& operator=(const Unpacker&) = delete;
+
+  // Unpacks in from `at` (moved past what it used) into out, at most max
+  // bytes. False when in is not a packed stream. What follows the stream's
+  // end is ignored.
+  bool next(const QByteArray& in, qsizetype& at, QByteArray& out, qint64 max) {
+    out.clear();
+    if (ended_) {
+      at = in.size();
+      return true;
+    }
+    if (!started_) {
+      if (inflateInit2(&z_, gzip_ ? 16 + MAX_WBITS : zlibHeader(in.mid(at)) ? MAX_WBITS : -MAX_WBITS) != Z_OK)
+        return false;
+      started_ = true;
+    }
+    out.resize(static_cast<qsizetype>(max));
+    z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.constData() + at));
+    z_.avail_in = static_cast<uInt>(in.size() - at);
+    z_.next_out = reinterpret_cast<Bytef*>(out.data());
+    z_.avail_out = static_cast<uInt>(max);
+    int rc = inflate(&z_, Z_NO_FLUSH);
+    at = in.size() - static_cast<qsizetype>(z_.avail_in);
+    out.resize(static_cast<qsizetype>(max - z_.avail_out));
+    if (rc == Z_STREAM_END) {
+      ended_ = true;
+      at = in.size();
+    }
+    return rc == Z_OK || rc == Z_STREAM_END || rc == Z_BUF_ERROR;
+  }
+
+ private:
+  bool gzip_, started_ = false, ended_ = false;
+  z_stream z_{};
+};
 
 QtHttp::QtHttp(Post post)
     : post_(std::move(post)), nam_(std::make_unique<QNetworkAccessManager>()), self_(std::make_shared<QtHttp*>(this)) {
@@ -93,9 +144,11 @@ HttpId QtHttp::request(const HttpRequest& req, std::function<void(const HttpResp
   QNetworkRequest r(url);
   for (auto& [k, v] : req.headers) r.setRawHeader(QByteArray::fromStdString(k), QByteArray::fromStdString(v));
   r.setTransferTimeout(req.timeoutMs > 0 ? req.timeoutMs : kDefaultTimeoutMs);
-  // Our limit counts the unpacked body as it is read. Qt's own guard against
-  // packed bodies would end one with an error but never finish the reply.
-  if (req.maxBytes > 0) r.setDecompressedSafetyCheckThreshold(-1);
+  // Asked for by us, a packed body reaches us packed (Qt unpacks only what
+  // it asked for itself), and we unpack it; one the caller asked for is the
+  // caller's.
+  p->unpacks = !r.hasRawHeader("Accept-Encoding");
+  if (p->unpacks) r.setRawHeader("Accept-Encoding", "gzip, deflate");
 
   QNetworkReply* reply;
   if (req.method == "GET" && req.body.empty())
@@ -111,31 +164,23 @@ HttpId QtHttp::request(const HttpRequest& req, std::function<void(const HttpResp
   // The body is taken as it arrives, so Qt never holds more than a chunk of it.
   p->hooks = {
       QObject::connect(reply, &QNetworkReply::readyRead, reply,
-                       [this, id, reply] {
+                       [this, id] {
                          auto it = pending_.find(id);
-                         if (it != pending_.end()) takeArrived(id, *it->second, *reply);
+                         if (it != pending_.end() && !it->second->pumpQueued) pump(id);
                        }),
-      QObject::connect(reply, &QNetworkReply::metaDataChanged, reply,
-                       [this, id, reply] {
+      QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [this, id] { metaData(id); }),
+      QObject::connect(reply, &QNetworkReply::finished, reply,
+                       [this, id] {
                          auto it = pending_.find(id);
-                         bool ok = false;
-                         qlonglong announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
-                         if (it != pending_.end() && ok && it->second->maxBytes > 0 && announced > it->second->maxBytes)
-                           fail(id, "reply too large");
+                         if (it == pending_.end()) return;
+                         it->second->ended = true;
+                         if (!it->second->pumpQueued) pump(id);
                        }),
-      QObject::connect(reply, &QNetworkReply::finished, reply, [this, id] { finished(id); }),
       // Qt follows a redirect only on the same footing or up to https, and
       // tells us first: plain http to another machine ends the request.
       QObject::connect(reply, &QNetworkReply::redirected, reply,
                        [this, id, reply](const QUrl& to) {
                          if (inTheClearElsewhere(reply->url().resolved(to))) fail(id, "redirect refused");
-                       }),
-      // A body Qt cannot unpack stops arriving, but the reply only finishes
-      // when the server ends it; Qt may be inside a read of ours here.
-      QObject::connect(reply, &QNetworkReply::errorOccurred, reply,
-                       [this, id, reply] {
-                         if (undecodable(*reply))
-                           QTimer::singleShot(0, reply, [this, id] { fail(id, "undecodable reply"); });
                        }),
   };
   if (req.deadlineMs > 0) QTimer::singleShot(req.deadlineMs, reply, [this, id] { fail(id, "timed out"); });
@@ -143,16 +188,62 @@ HttpId QtHttp::request(const HttpRequest& req, std::function<void(const HttpResp
   return id;
 }
 
-bool QtHttp::takeArrived(HttpId id, Pending& p, QNetworkReply& reply) {
-  // A packed body unpacks as it is read: one read of everything could be
-  // far larger than the limit, so it is read in pieces up to one byte past it.
+void QtHttp::metaData(HttpId id) {
+  auto it = pending_.find(id);
+  if (it == pending_.end() || !it->second->reply) return;
+  Pending& p = *it->second;
+  QNetworkReply& reply = *p.reply;
+  bool ok = false;
+  qlonglong announced = reply.header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
+  if (ok && p.maxBytes > 0 && announced > p.maxBytes) return fail(id, "reply too large");
+  if (!p.unpacks || p.received > 0) return;
+  // Headers again (after a redirect): only the last reply's count.
+  QByteArray packing = reply.rawHeader("Content-Encoding").trimmed().toLower();
+  p.unpack.reset();
+  if (packing == "gzip" || packing == "x-gzip")
+    p.unpack = std::make_unique<Unpacker>(true);
+  else if (packing == "deflate")
+    p.unpack = std::make_unique<Unpacker>(false);
+  else if (!packing.isEmpty() && packing != "identity")
+    fail(id, "undecodable reply");  // a packing we never asked for
+}
+
+void QtHttp::pump(HttpId id) {
+  auto it = pending_.find(id);
+  if (it == pending_.end()) return;
+  Pending& p = *it->second;
+  p.pumpQueued = false;
+  QNetworkReply* reply = p.reply.data();
+  if (!reply) return;
+  // A packed body can expand a thousandfold, so it is read and unpacked in
+  // pieces, one slice a turn, each piece up to one byte past the limit.
+  qint64 budget = kSliceBytes;
   for (;;) {
-    qint64 want = kPieceBytes;
-    if (p.maxBytes > 0) want = std::min<qint64>(want, p.maxBytes - p.received + 1);
-    QByteArray piece = reply.read(want);
-    if (piece.isEmpty()) return true;
-    if (!take(id, p, piece)) return false;
+    qint64 piece = kPieceBytes;
+    if (p.maxBytes > 0) piece = std::min<qint64>(piece, p.maxBytes - p.received + 1);
+    QByteArray got;
+    if (p.unpack && p.packedAt < p.packed.size()) {
+      qsizetype before = p.packedAt;
+      if (!p.unpack->next(p.packed, p.packedAt, got, piece)) return fail(id, "undecodable reply");
+      budget -= p.packedAt - before;
+    } else {
+      got = reply->isReadable() ? reply->read(p.unpack ? kPieceBytes : piece) : QByteArray();
+      if (got.isEmpty()) break;
+      if (p.unpack) {
+        p.packed = std::move(got);
+        p.packedAt = 0;
+        continue;
+      }
+    }
+    budget -= got.size();
+    if (!got.isEmpty() && !take(id, p, got)) return;
+    if (budget <= 0) {
+      p.pumpQueued = true;
+      QTimer::singleShot(0, reply, [this, id] { pump(id); });
+      return;
+    }
   }
+  if (p.ended) finished(id);
 }
 
 bool QtHttp::take(HttpId id, Pending& p, const QByteArray& chunk) {
@@ -172,8 +263,6 @@ void QtHttp::finished(HttpId id) {
   auto it = pending_.find(id);
   if (it == pending_.end()) return;
   QNetworkReply* reply = it->second->reply.data();
-  // The last chunk may still take it past its limit.
-  if (reply && reply->isReadable() && !takeArrived(id, *it->second, *reply)) return;
   std::unique_ptr<Pending> p = std::move(it->second);
   pending_.erase(it);
   if (!reply) return;
@@ -182,9 +271,7 @@ void QtHttp::finished(HttpId id) {
   HttpResponse resp;
   QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   QNetworkReply::NetworkError err = reply->error();
-  if (undecodable(*reply)) {
-    resp = failure("undecodable reply");
-  } else if (!status.isValid() || isNetworkFailure(err)) {
+  if (!status.isValid() || isNetworkFailure(err)) {
     resp.isError = true;
     resp.errorText = err == QNetworkReply::OperationCanceledError ? "timed out" : reply->errorString().toStdString();
   } else {

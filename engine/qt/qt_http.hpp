@@ -4,6 +4,7 @@
 // through the runtime's queue, on the event thread, never from inside request().
 #pragma once
 
+#include <QByteArray>
 #include <QMetaObject>
 #include <QPointer>
 #include <functional>
@@ -39,18 +40,27 @@ class QtHttp : public Http {
   size_t openCount() const { return pending_.size() + completing_.size(); }
 
  private:
+  class Unpacker;
   struct Pending {
     QPointer<QNetworkReply> reply;
     std::unique_ptr<QFile> file;
     bool writeFailed = false;
     std::string body;  // the body so far (not for downloads)
     std::int64_t received = 0, maxBytes = 0;
+    bool unpacks = false;             // a packed body is ours to unpack
+    std::unique_ptr<Unpacker> unpack;  // this one is packed
+    QByteArray packed;                 // arrived, unpacked up to packedAt
+    qsizetype packedAt = 0;
+    bool pumpQueued = false;  // the next slice waits for the next turn
+    bool ended = false;       // Qt is done; the rest is taken, then it completes
     std::function<void(const HttpResponse&)> done;
     std::vector<QMetaObject::Connection> hooks;  // our handlers on the reply
   };
-  // Takes in what has arrived; false (and the request ended) past the limit.
+  // Takes in a piece of the body; false (and the request ended) past the limit.
   bool take(HttpId id, Pending& p, const QByteArray& chunk);
-  bool takeArrived(HttpId id, Pending& p, QNetworkReply& reply);
+  void metaData(HttpId id);
+  // Takes in what has arrived, a slice a turn; completes once Qt is done.
+  void pump(HttpId id);
   void unhook(Pending& p);
   void finished(HttpId id);
   // Ends a request on the wire: no completion, no file.

@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -32,6 +33,31 @@ namespace {
 
 using eng::HttpRequest;
 using eng::HttpResponse;
+
+// Some 3 MB of text that packs well but not to nothing.
+const std::string& packedText() {
+  static const std::string text = [] {
+    std::string t;
+    for (unsigned i = 0; t.size() < (3u << 20); ++i) t += "row " + std::to_string(i * 7919u % 100003u) + ";\n";
+    return t;
+  }();
+  return text;
+}
+
+// text deflated with windowBits as zlib takes them: gzip, zlib or bare.
+std::string pack(const std::string& text, int windowBits) {
+  z_stream z{};
+  deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
+  std::string out(deflateBound(&z, text.size()), '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+  z.avail_in = static_cast<uInt>(text.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  deflate(&z, Z_FINISH);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return out;
+}
 
 class LoopbackServer {
  public:
@@ -90,6 +116,13 @@ class LoopbackServer {
       static const QByteArray packed = qCompress(QByteArray(32 << 20, ' ')).mid(4);  // without the length prefix
       res.set_header("Content-Encoding", "deflate");
       res.set_content(packed.constData(), static_cast<size_t>(packed.size()), "application/octet-stream");
+    });
+    svr_->Get("/packed", [](const httplib::Request& req, httplib::Response& res) {
+      // The same text in each packing a server may use for it.
+      std::string as = req.get_param_value("as");
+      res.set_header("Content-Encoding", as == "gzip" ? "gzip" : "deflate");
+      std::string packed = pack(packedText(), as == "gzip" ? 16 + MAX_WBITS : as == "bare" ? -MAX_WBITS : MAX_WBITS);
+      res.set_content(packed, "application/octet-stream");
     });
     svr_->Get("/garbled", [this](const httplib::Request&, httplib::Response& res) {
       // Claims to be packed but is not: nothing of it can be unpacked.
@@ -333,6 +366,30 @@ TEST(QtHttp, AnswersErrorStatusesAndDownloadsIntoAFile) {
   std::string written((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(written, std::string(100000, 'x'));
   EXPECT_EQ(rig.http.openCount(), 0u);
+}
+
+TEST(QtHttp, APackedBodyArrivesUnpackedWhateverItsPacking) {
+  const std::string& text = packedText();
+  LoopbackServer server;
+  HttpRig rig;
+  QTemporaryDir dir;
+  for (const char* as : {"gzip", "zlib", "bare"}) {
+    for (bool download : {false, true}) {
+      auto req = get(server.url(std::string("/packed?as=") + as));
+      std::string target = dir.filePath("packed.part").toStdString();
+      if (download) req.downloadTo = target;
+      auto r = rig.get(req);
+      ASSERT_TRUE(r) << as;
+      ASSERT_FALSE(r->isError) << as << ": " << r->errorText;
+      std::string body = r->body;
+      if (download) {
+        std::ifstream in(target, std::ios::binary);
+        body.assign(std::istreambuf_iterator<char>(in), {});
+      }
+      EXPECT_EQ(body.size(), text.size()) << as;
+      EXPECT_TRUE(body == text) << as;
+    }
+  }
 }
 
 TEST(QtHttp, RefusedConnectionAndBadAddressesAreNetworkErrors) {
