@@ -423,7 +423,7 @@ class CourseEditAdd : public Screen {
       cols = {{Align::Right, cw / 2, starts.hour + 1, cf::hourLabels()},
               {Align::Left, cw / 2, starts.minute + 1, cf::minuteLabels()}};
     } else {
-      cols = {{Align::Center, cw, 1, optionsOf(which)}};
+      cols = {{Align::Center, 0.875 * rt().metrics().contentWidth, 1, optionsOf(which)}};
     }
     picker_ = openOverlayWheel(std::move(cols));
     if (!isDate(which) && !isTime(which)) {
