@@ -612,7 +612,8 @@ class CourseEditAdd : public Screen {
                    if (button != 1 || !c || c->removed()) return;
                    request_ = webService::cancelCourse(id, guard(c, [this](const Json& reply) { answer(reply); }),
                                                        guard(c, [] { alertNoReply(); }));
-                 });
+                 },
+                 /*safeButton=*/2);  // "No": Enter keeps the course
   }
 
   Json course_, insdata_, userData_;

@@ -157,9 +157,10 @@ HttpResponse ScriptedHttp::networkError(const std::string& text) {
 // --- alerts --------------------------------------------------------------------
 
 AlertId RecordedAlerts::show(const std::string& title, const std::string& message,
-                             const std::vector<std::string>& buttons, std::function<void(int)> onButton) {
+                             const std::vector<std::string>& buttons, std::function<void(int)> onButton,
+                             int safeButton) {
   AlertId id = next_++;
-  alerts_.push_back({id, title, message, buttons, std::move(onButton), true});
+  alerts_.push_back({id, title, message, buttons, std::move(onButton), true, safeButton});
   return id;
 }
 

@@ -78,12 +78,14 @@ struct ShownAlert {
   std::vector<std::string> buttons;
   std::function<void(int)> onButton;
   bool open = true;
+  int safeButton = 1;  // 1-based
 };
 
 class RecordedAlerts : public Alerts {
  public:
+  using Alerts::show;
   AlertId show(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
-               std::function<void(int)> onButton) override;
+               std::function<void(int)> onButton, int safeButton) override;
   void dismiss(AlertId id) override;
   std::vector<ShownAlert>& all() { return alerts_; }
   ShownAlert* last();

@@ -32,7 +32,7 @@ QtBackend::QtBackend(QtOptions opt) {
 
   // Replies and button presses reach the app at the start of a frame.
   auto post = [this](std::function<void()> fn) { rt_->post(std::move(fn)); };
-  alerts_ = std::make_unique<QtAlerts>(post);
+  alerts_ = std::make_unique<QtAlerts>(post, &fonts_);
   http_ = std::make_unique<QtHttp>(post);
   fields_ = std::make_unique<QtFields>(fonts_, post);
   webViews_ = std::make_unique<QtWebViews>(post, [this](const std::string& line) { rt_->print(line); });

@@ -138,7 +138,8 @@ QRect QtFields::visibleRect(const Object& f, const Viewport& vp, QRect* boxOut) 
              std::min(shown.yMax, c.yMax)};
     if (shown.xMax <= shown.xMin || shown.yMax <= shown.yMin) return {};
   }
-  return toPixels(shown, vp).toAlignedRect().intersected(box);
+  QRect r = toPixels(shown, vp).toAlignedRect().intersected(box);
+  return vp.clip.isEmpty() ? r : r.intersected(vp.clip.toAlignedRect());
 }
 
 void QtFields::realise(Entry& e, const std::shared_ptr<TextField>& f) {

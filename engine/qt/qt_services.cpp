@@ -1,12 +1,9 @@
 #include "engine/qt/qt_services.hpp"
 
-#include <QAbstractButton>
 #include <QDate>
 #include <QDesktopServices>
 #include <QDir>
 #include <QImageReader>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QStandardPaths>
 #include <QUrl>
 #include <cstdlib>
@@ -64,57 +61,6 @@ bool QtSystemUi::openUrl(const std::string& url) {
 
 bool QtSystemUi::saveStagePicture(const std::string& fullPath) {
   return pictureWriter ? pictureWriter(fullPath) : false;
-}
-
-// --- alerts ------------------------------------------------------------------------
-
-QtAlerts::~QtAlerts() {
-  for (auto& [id, box] : open_) {
-    if (!box) continue;
-    box->disconnect();  // its handlers point at this object
-    box->deleteLater();
-  }
-}
-
-AlertId QtAlerts::show(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
-                       std::function<void(int)> onButton) {
-  AlertId id = next_++;
-  auto* box = new QMessageBox(parent_);
-  box->setWindowTitle(QString::fromStdString(title));
-  box->setText(QString::fromStdString(title));
-  box->setInformativeText(QString::fromStdString(message));
-  box->setWindowModality(Qt::NonModal);
-  box->setAttribute(Qt::WA_DeleteOnClose);
-  std::vector<QAbstractButton*> made;
-  for (auto& b : buttons) made.push_back(box->addButton(QString::fromStdString(b), QMessageBox::AcceptRole));
-  if (made.empty()) made.push_back(box->addButton(QMessageBox::Ok));
-  QObject::connect(box, &QMessageBox::buttonClicked, box, [this, id, made, onButton](QAbstractButton* pressed) {
-    open_.erase(id);
-    for (size_t i = 0; i < made.size(); ++i) {
-      if (made[i] != pressed || !onButton) continue;
-      int index = static_cast<int>(i) + 1;
-      post_([onButton, index] { onButton(index); });
-    }
-  });
-  QObject::connect(box, &QObject::destroyed, [this, id] { open_.erase(id); });
-  open_[id] = box;
-  box->show();
-  return id;
-}
-
-void QtAlerts::dismiss(AlertId id) {
-  auto it = open_.find(id);
-  if (it == open_.end()) return;
-  QPointer<QMessageBox> box = it->second;
-  open_.erase(it);
-  if (box) box->close();
-}
-
-size_t QtAlerts::openCount() const {
-  size_t n = 0;
-  for (auto& [id, box] : open_)
-    if (box) ++n;
-  return n;
 }
 
 // --- stand-ins ----------------------------------------------------------------------

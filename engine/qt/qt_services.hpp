@@ -12,7 +12,6 @@
 
 #include "engine/services/services.hpp"
 
-class QMessageBox;
 
 namespace eng::qt {
 
@@ -64,21 +63,41 @@ class QtSystemUi : public SystemUi {
   bool activity_ = false;
 };
 
-// Non-modal message boxes; a pressed button reaches the app on the next frame.
+class AlertBox;
+class FontRegistry;
+
+// Alerts drawn over the window: each covers the whole window, so the stage
+// takes no input while one is up, with its box centred and sized by the
+// stage's scale. Only the newest shows; the one below returns when it is
+// answered. No nested event loop: a pressed button reaches the app on the
+// next frame. Without a window an alert is a small window of its own.
 class QtAlerts : public Alerts {
  public:
-  explicit QtAlerts(std::function<void(std::function<void()>)> post) : post_(std::move(post)) {}
+  QtAlerts(std::function<void(std::function<void()>)> post, const FontRegistry* fonts = nullptr)
+      : post_(std::move(post)), fonts_(fonts) {}
   ~QtAlerts() override;
+  using Alerts::show;
   AlertId show(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
-               std::function<void(int)> onButton) override;
+               std::function<void(int)> onButton, int safeButton) override;
   void dismiss(AlertId id) override;
   void setParent(QWidget* w) { parent_ = w; }
+  // Where the stage shows in the window (logical pixels) and its scale in
+  // pixels per content point; the window reports it on every frame.
+  void fit(const QRectF& screen, double scale);
   size_t openCount() const;
+  // The alert that shows now, or null.
+  AlertBox* top() const;
 
  private:
+  void close(AlertId id);
+  void showTop();
+
   std::function<void(std::function<void()>)> post_;
+  const FontRegistry* fonts_;
   QPointer<QWidget> parent_;
-  std::map<AlertId, QPointer<QMessageBox>> open_;
+  std::map<AlertId, QPointer<AlertBox>> open_;  // ids rise: the last is the newest
+  QRectF screen_{0, 0, 320, 480};
+  double scale_ = 1;
   AlertId next_ = 1;
 };
 

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <QRectF>
 #include <functional>
 #include <list>
 #include <map>
@@ -22,6 +23,7 @@ namespace eng::qt {
 // pixel = content * scale + offset.
 struct Viewport {
   double scale = 1, offsetX = 0, offsetY = 0;
+  QRectF clip;  // where the stage may show in the target; empty: anywhere
   static Viewport fit(double contentW, double contentH, double pixelW, double pixelH);
   void toContent(double px, double py, double& cx, double& cy) const {
     cx = (px - offsetX) / scale;

@@ -54,8 +54,9 @@ StageWindow::StageWindow(QtBackend& backend, QWidget* parent) : QWidget(parent),
     // A frame in which nothing that shows changed paints nothing; the
     // activity arc turns by the clock, so it repaints while it shows.
     double x0, y0, x1, y1;
-    toContent(0, 0, x0, y0);
-    toContent(width(), height(), x1, y1);
+    QRectF screen = screenRect();
+    toContent(screen.left(), screen.top(), x0, y0);
+    toContent(screen.right(), screen.bottom(), x1, y1);
     uint64_t d = frameDigest(backend_.runtime().stage(), {x0, y0, x1, y1});
     if (d == shown_ && !backend_.system().activity()) return;
     shown_ = d;
@@ -80,10 +81,27 @@ StageWindow::~StageWindow() {
 }
 
 void StageWindow::syncFields() {
-  const auto& m = backend_.runtime().metrics();
-  Viewport vp = Viewport::fit(m.contentWidth, m.contentHeight, width(), height());
+  Viewport vp = viewport();
   backend_.fields().sync(vp);
   backend_.webViews().sync(vp);
+  backend_.alerts().fit(screenRect(), vp.scale);
+}
+
+QRectF StageWindow::screenRect() const {
+  if (shape_.isEmpty()) return QRectF(rect());
+  double k = std::min(width() / double(shape_.width()), height() / double(shape_.height()));
+  QSizeF shown(shape_.width() * k, shape_.height() * k);
+  return QRectF(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown);
+}
+
+Viewport StageWindow::viewport() const {
+  const auto& m = backend_.runtime().metrics();
+  QRectF screen = screenRect();
+  Viewport vp = Viewport::fit(m.contentWidth, m.contentHeight, screen.width(), screen.height());
+  vp.offsetX += screen.left();
+  vp.offsetY += screen.top();
+  vp.clip = screen;
+  return vp;
 }
 
 void StageWindow::start() {
@@ -107,16 +125,17 @@ void StageWindow::tick() {
 }
 
 void StageWindow::toContent(double wx, double wy, double& cx, double& cy) const {
-  const auto& m = backend_.runtime().metrics();
-  Viewport::fit(m.contentWidth, m.contentHeight, width(), height()).toContent(wx, wy, cx, cy);
+  viewport().toContent(wx, wy, cx, cy);
 }
 
 void StageWindow::paintEvent(QPaintEvent*) {
   ++paints_;
   QPainter p(this);
   p.fillRect(rect(), Qt::black);
-  const auto& m = backend_.runtime().metrics();
-  Viewport vp = Viewport::fit(m.contentWidth, m.contentHeight, width(), height());
+  // What lies beyond the device's screen stays hidden in the bars.
+  QRectF screen = screenRect();
+  p.setClipRect(screen);
+  Viewport vp = viewport();
   backend_.renderer().paint(p, backend_.runtime().stage(), vp, vp.scale * devicePixelRatioF(), /*nativeFields=*/true);
   if (backend_.system().activity()) drawActivity(p);
 }
@@ -124,7 +143,8 @@ void StageWindow::paintEvent(QPaintEvent*) {
 void StageWindow::drawActivity(QPainter& p) {
   // A turning arc in the top right corner; the frame clock repaints it.
   double r = 9;
-  QRectF box(width() - 2 * r - 10, 10, 2 * r, 2 * r);
+  QRectF screen = screenRect();
+  QRectF box(screen.right() - 2 * r - 10, screen.top() + 10, 2 * r, 2 * r);
   p.save();
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(Qt::NoPen);
@@ -139,8 +159,12 @@ void StageWindow::drawActivity(QPainter& p) {
 }
 
 void StageWindow::resizeEvent(QResizeEvent*) {
-  double dpr = devicePixelRatioF();
-  backend_.setPixelSize(width() * dpr, height() * dpr);
+  // The first size is the screen's shape; later ones only rescale it.
+  if (shape_.isEmpty() && !size().isEmpty()) {
+    shape_ = size();
+    double dpr = devicePixelRatioF();
+    backend_.setPixelSize(width() * dpr, height() * dpr);
+  }
   syncFields();
   update();
 }
@@ -183,6 +207,11 @@ void StageWindow::key(QKeyEvent* e, KeyPhase phase) {
     e->ignore();
     return;
   }
+  // A release whose press went elsewhere (the alert it answered) is not the app's.
+  if (phase == KeyPhase::Down)
+    down_.insert(e->key());
+  else if (!down_.erase(e->key()))
+    return;
   Runtime* rt = &backend_.runtime();
   KeyEvent ev{name, phase};
   rt->post([rt, ev] { rt->dispatchKey(ev); });

@@ -1,10 +1,14 @@
 // The desktop window: the letterboxed stage, 60 frames a second by real
-// time, mouse as touch and keyboard keys as key events.
+// time, mouse as touch and keyboard keys as key events. The stage keeps the
+// shape the window had when first shown (the device's screen): a later
+// resize scales that screen to fit, with black bars beside it, and never
+// changes the app's metrics, so no screen is left built for another shape.
 #pragma once
 
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
+#include <set>
 #include <string>
 
 #include "engine/qt/backend.hpp"
@@ -30,6 +34,10 @@ class StageWindow : public QWidget {
   void start();
   // Widget position (logical pixels) in content coordinates.
   void toContent(double wx, double wy, double& cx, double& cy) const;
+  // Where the device's screen shows in the window (logical pixels), and
+  // where the content area lies in the window.
+  QRectF screenRect() const;
+  Viewport viewport() const;
   // Pictures painted so far: a frame repaints only when what shows changed.
   int paints() const { return paints_; }
 
@@ -58,6 +66,8 @@ class StageWindow : public QWidget {
   int paints_ = 0;
   long frameNo_ = 0;
   bool pressed_ = false;
+  QSize shape_;  // empty until first shown
+  std::set<int> down_;  // keys pressed here and not yet released
   double startX_ = 0, startY_ = 0;
 };
 

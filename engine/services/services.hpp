@@ -99,9 +99,16 @@ using AlertId = std::uint64_t;
 class Alerts {
  public:
   virtual ~Alerts() = default;
-  // Non-modal; onButton receives the 1-based index of the pressed button.
+  // Covers the screen until answered; onButton receives the 1-based index of
+  // the pressed button on a later frame. safeButton (1-based) is the answer
+  // that changes nothing: a question's default, and what Escape answers.
   virtual AlertId show(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
-                       std::function<void(int)> onButton) = 0;
+                       std::function<void(int)> onButton, int safeButton) = 0;
+  // An alert whose only or first button is the safe one.
+  AlertId show(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
+               std::function<void(int)> onButton) {
+    return show(title, message, buttons, std::move(onButton), 1);
+  }
   virtual void dismiss(AlertId id) = 0;
 };
 

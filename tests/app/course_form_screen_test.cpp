@@ -175,6 +175,7 @@ TEST(CourseFormScreen, CancelOnlyForAnOpenCourseAndOnlyOnYes) {
   ASSERT_TRUE(f.b->alerts().last());
   EXPECT_EQ(f.b->alerts().last()->title, "Cancel Course");
   EXPECT_EQ(f.b->alerts().last()->message, "Are you sure you wish to cancel this course?");
+  EXPECT_EQ(f.b->alerts().last()->buttons[f.b->alerts().last()->safeButton - 1], "No") << "Enter keeps the course";
   f.b->alerts().press(2);
   f.b->frame();
   EXPECT_EQ(f.sent(), before);

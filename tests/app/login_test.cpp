@@ -27,10 +27,11 @@ constexpr const char* kHash = "mUk5Z1EqatyliD92vOwWsFCRV7QMrbNH6YohKXSJTp3ABfcnG
 class WatchedAlerts : public Alerts {
  public:
   explicit WatchedAlerts(Alerts* inner) : inner_(inner) {}
+  using Alerts::show;
   AlertId show(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
-               std::function<void(int)> onButton) override {
+               std::function<void(int)> onButton, int safeButton) override {
     if (onShow) onShow(message);
-    return inner_->show(title, message, buttons, std::move(onButton));
+    return inner_->show(title, message, buttons, std::move(onButton), safeButton);
   }
   void dismiss(AlertId id) override { inner_->dismiss(id); }
   std::function<void(const std::string&)> onShow;

@@ -5,7 +5,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
-#include <QMessageBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <httplib.h>
 
@@ -14,6 +15,7 @@
 
 #include "app.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/qt/qt_alerts.hpp"
 #include "engine/qt/window.hpp"
 #include "globals.hpp"
 #include "loginPopup.hpp"
@@ -26,12 +28,6 @@ namespace {
 
 using namespace eng;
 using qt_testing::QtStage;
-
-QMessageBox* openBox() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) return box;
-  return nullptr;
-}
 
 struct Desktop {
   standin::Server server{{.fixturesDir = STANDIN_FIXTURES, .checkConstant = app::Settings{}.checkConstant}};
@@ -49,9 +45,11 @@ struct Desktop {
     EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
     st.backend->frames(30);
   }
-  ~Desktop() {
-    if (auto* box = openBox()) box->close();
-    a.reset();
+  ~Desktop() { a.reset(); }
+  // The alert over the window, or null.
+  qt::AlertBox* openBox() {
+    qt::AlertBox* box = st.backend->alerts().top();
+    return box && box->isVisible() ? box : nullptr;
   }
   // Taps the centre of an object through the window's own mouse handling.
   void tap(const ObjectPtr& o) {
@@ -84,9 +82,9 @@ struct Desktop {
   }
   // Frames until a message box shows its message (bounded by real time).
   std::string waitForBox() {
-    QMessageBox* box = nullptr;
+    qt::AlertBox* box = nullptr;
     EXPECT_TRUE(st.waitFor("a message box", [&] { return (box = openBox()) != nullptr; }));
-    return box ? box->informativeText().toStdString() : "";
+    return box ? box->messageLabel()->text().toStdString() : "";
   }
   void snap(const std::string& name) {
     window.grab().save(QDir::tempPath() + "/oskra-login-" + QString::fromStdString(name) + ".png");
@@ -112,9 +110,9 @@ TEST(QtLogin, SettingsScreenLogsInOverTheNetwork) {
   d.tap(d.image("IMG/SettingsScene/doneButton.png"));
   EXPECT_EQ(d.waitForBox(), "Login Confirmed.");
   d.snap("settings-confirmed");
-  openBox()->buttons().front()->click();
+  d.openBox()->buttons().front()->click();
   d.st.backend->frames(2);
-  EXPECT_EQ(openBox(), nullptr);
+  EXPECT_EQ(d.openBox(), nullptr);
   EXPECT_TRUE(pindleLib::hasInstructorAccess()) << "cl_user 1 of the sample provider";
   EXPECT_EQ(pindleLib::getSavedPassword(), "Loader&Crane 9");
 }
@@ -131,7 +129,7 @@ TEST(QtLogin, PopupAboveTheBarWithItsFieldsAndAFailedLogin) {
   d.snap("popup");
   d.tap(d.image("IMG/HomeScene/loginButton.png"));
   EXPECT_EQ(d.waitForBox(), "The password is incorrect.");
-  openBox()->buttons().front()->click();
+  d.openBox()->buttons().front()->click();
   d.st.backend->frames(2);
   EXPECT_EQ(d.edits().size(), 2u) << "a failed login leaves the popup open";
   d.tap(d.image("IMG/HomeScene/cancelButton.png"));
@@ -200,7 +198,7 @@ TEST(QtLogin, AHostileServerNeitherCrashesTheAppNorBlocksTheNextLogin) {
     mode = c.mode;
     webService::initiateLogin("provider1", "Loader&Crane 9");
     EXPECT_EQ(d.waitForBox(), c.message) << c.mode;
-    if (auto* box = openBox()) box->buttons().front()->click();
+    if (auto* box = d.openBox()) box->buttons().front()->click();
     d.st.backend->frames(2);
     EXPECT_FALSE(webService::loginInProgress()) << c.mode;
   }

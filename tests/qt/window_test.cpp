@@ -1,13 +1,13 @@
 // The desktop window's input and metrics, and the Qt services around it.
 #include <QLineEdit>
-#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMessageBox>
+#include <QPushButton>
 #include <QMouseEvent>
 #include <vector>
 
 #include "engine/core/spinner.hpp"
+#include "engine/qt/qt_alerts.hpp"
 #include "engine/qt/window.hpp"
 #include "qt_fixture.hpp"
 
@@ -135,7 +135,7 @@ TEST(QtWindow, FramesKeepSixtyASecondAndFieldBoxesAreLeftToTheWidgets) {
   EXPECT_TRUE(qt_testing::near(st.backend->renderStage(544, 816), 272, 408, QColor(255, 255, 255)));
 }
 
-TEST(QtServices, AlertsReportThePressedButtonOnTheNextFrame) {
+TEST(QtServices, AlertsWithoutAWindowStandAloneAndReportThePressedButtonOnTheNextFrame) {
   QtStage st;
   auto& alerts = *st.backend->services().alerts;
   std::vector<int> pressed;
@@ -146,11 +146,13 @@ TEST(QtServices, AlertsReportThePressedButtonOnTheNextFrame) {
   QApplication::processEvents();
   EXPECT_EQ(st.backend->alerts().openCount(), 1u);
 
-  QAbstractButton* yes = nullptr;
-  for (auto* wgt : QApplication::topLevelWidgets())
-    if (auto* box = qobject_cast<QMessageBox*>(wgt); box && box->isVisible())
-      for (auto* b : box->buttons())
-        if (b->text() == "Yes") yes = b;
+  qt::AlertBox* box = st.backend->alerts().top();
+  ASSERT_TRUE(box);
+  EXPECT_TRUE(box->isWindow());
+  EXPECT_TRUE(box->isVisible());
+  QPushButton* yes = nullptr;
+  for (auto* b : box->buttons())
+    if (b->text() == "Yes") yes = b;
   ASSERT_NE(yes, nullptr);
   yes->click();
   EXPECT_TRUE(pressed.empty());
