@@ -184,6 +184,19 @@ TEST(QtAlertCover, OnlyTheNewestShowsAndFollowsAResize) {
   EXPECT_EQ(d.st.backend->alerts().openCount(), 0u);
   EXPECT_EQ(pressed, std::vector<int>{12}) << "a dismissed alert reports no button";
   EXPECT_TRUE(d.keys.empty());
+
+  // A message longer than the screen scrolls inside the box; its button stays in the window.
+  std::string longText;
+  while (longText.size() < 3000) longText += "Network error while saving the course. ";
+  alerts.show("Error", longText, {"Ok"}, nullptr);
+  d.st.backend->frames(1);
+  qt::AlertBox* big = d.st.backend->alerts().top();
+  ASSERT_TRUE(big);
+  QRect panel = big->panel()->geometry();
+  EXPECT_GE(panel.top(), 0);
+  EXPECT_LE(panel.bottom(), d.window.height());
+  QPushButton* ok = big->buttons().front();
+  EXPECT_TRUE(d.window.rect().contains(ok->mapTo(&d.window, ok->rect().center())));
 }
 
 // The mean difference (0 to 255) between two pictures of one size.
