@@ -326,4 +326,54 @@ TEST(QtNewsPages, PicturesOnThreeScreenShapes) {
   }
 }
 
+// What a server page's own script can do in the real pages: on the article
+// page it tries to move to a remote page every way it can and raises alerts
+// in a loop; on the news article page its links to PDFs of other schemes
+// reach the link reader. Nothing shows, nothing but the web address goes to
+// the system, and each tap counts once.
+TEST(QtNewsPages, APageMovesNowhereByItselfAndOnlyWebAddressesReachTheSystem) {
+  Desktop d(360, 640);
+  qt_testing::ModalWatch modal;
+  const auto& opened = d.st.backend->system().openedUrls;
+  app::gotoScene(app::scene::kInfo);
+  ASSERT_TRUE(d.openAndWait([&] { d.openArticle("700", "Where to go next"); }));
+  // A form sent to a remote page, then a meta refresh and alerts in a loop.
+  const std::string remote = d.server.baseUrl() + "/moved";
+  d.eval("(function(){var f=document.createElement('form');f.action='" + remote +
+         "';document.body.appendChild(f);f.submit();setTimeout(function(){var m=document.createElement('meta');"
+         "m.httpEquiv='refresh';m.content='0; url=" + remote + "';document.head.appendChild(m);},300);"
+         "var n=0,img=new Image();img.onerror=function(){alert(n);if(++n<20)img.src='missing.png?'+n;"
+         "else setTimeout(function(){document.title='tried';},500);};setTimeout(function(){img.src='missing.png';},600);"
+         "return 'ok';})()");
+  std::string state;
+  ASSERT_TRUE(d.waitFor("the page's attempts over, or the page left", [&] {
+    state = d.native() ? d.eval("location.pathname.split('/').pop() + ' ' + document.title") : "";
+    return state == "article.html tried" || (!state.empty() && state.rfind("article.html", 0) != 0);
+  }));
+  ASSERT_TRUE(d.st.drain(*d.native()));
+  EXPECT_EQ(state, "article.html tried");
+  EXPECT_TRUE(opened.empty()) << opened.front();
+  EXPECT_EQ(d.st.rt().scenes().currentName(), app::scene::kCourseArticle);
+  EXPECT_TRUE(d.links.empty());
+  EXPECT_EQ(modal.seen, 0) << "the page raised a dialog";
+
+  app::gotoScene(app::scene::kNews);
+  ASSERT_TRUE(d.newsListShown());
+  d.links.clear();
+  ASSERT_TRUE(d.openAndWait([&] { ASSERT_TRUE(d.tapText("New guidance on lifting near overhead power lines")); }));
+  d.eval("(function(){[['local','#file:///usr/bin/xterm?x.pdf'],['share','smb://host/share/a.pdf'],"
+         "['made','made-up:a.pdf'],['web','#https://www.oskra.example/docs/a.pdf']].forEach(function(p){"
+         "var a=document.createElement('a');a.textContent=p[0];a.href=p[1];a.style.display='block';"
+         "document.body.insertBefore(a,document.body.firstChild);});return 'ok';})()");
+  for (const char* link : {"local", "share", "made", "web"}) d.click(link);
+  const std::string pdf = "https://www.oskra.example/docs/a.pdf";
+  // The PDFs tapped before it would have gone first.
+  ASSERT_TRUE(d.waitFor("four taps and an opened PDF", [&] { return d.links.size() >= 4 && !opened.empty(); }));
+  ASSERT_TRUE(d.st.drain(*d.native()));
+  EXPECT_EQ(d.links.size(), 4u);
+  EXPECT_EQ(opened, std::vector<std::string>{pdf});
+  EXPECT_EQ(d.st.rt().scenes().currentName(), app::scene::kNewsArticle);
+  EXPECT_EQ(modal.seen, 0);
+}
+
 }  // namespace

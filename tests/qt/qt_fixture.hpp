@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QColor>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
+#include <QWidget>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -67,6 +70,26 @@ inline ::testing::AssertionResult clickInPage(eng::qt::NativeWebView& view, cons
 // How long a wait for an event may last: a browser that starts on a machine
 // whose every core is busy takes seconds. A wait ends as soon as its event has come.
 inline constexpr int kPatienceMs = 60000;
+
+// Counts and closes every modal box that opens while it lives, so a dialog
+// fails the test that raised it instead of holding it in the box's own loop.
+class ModalWatch {
+ public:
+  ModalWatch() {
+    timer_.setInterval(50);
+    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
+      if (QWidget* w = QApplication::activeModalWidget()) {
+        ++seen;
+        w->close();
+      }
+    });
+    timer_.start();
+  }
+  int seen = 0;
+
+ private:
+  QTimer timer_;
+};
 
 struct QtStage {
   explicit QtStage(double pixelW = 272, double pixelH = 408, bool simulator = true,

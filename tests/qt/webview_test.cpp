@@ -235,6 +235,81 @@ TEST(QtWebView, AViewThatFollowsItsLinksLoadsThemAndStillHandsNoSchemeToTheDeskt
   EXPECT_TRUE(s.links().empty()) << "a followed link is no link event";
 }
 
+// Server pages that try to move or to speak by themselves, one way each. The
+// view stays on each page, shows no box and hands nothing to the desktop;
+// the app's own next load still goes, whatever the page's unload handler asks.
+TEST(QtWebView, APageMovesNowhereAndRaisesNoDialogOfItsOwn) {
+  WebStage s;
+  qt_testing::ModalWatch modal;
+  QDesktopServices::setUrlHandler("http", &s.catcher, "open");
+  writeFile(s.st.docPath("moved.html"), "<title>moved</title><p>moved</p>");
+  // Each page sets its title to "tried" and its answers once its attempts are over.
+  const std::string head = R"HTML(<!DOCTYPE html><html><head><meta charset="utf-8"><script>
+  var answers = [];
+  function done(ms) { setTimeout(function () { document.title = ['tried'].concat(answers).join(' '); }, ms); }
+  function again(img, n) { alert('loop ' + n); if (n < 30) img.src = 'missing.png?' + n; else done(300); }
+</script>)HTML";
+  struct Case {
+    const char* what;
+    std::string page;
+    const char* title = "tried";
+  } cases[] = {
+      {"a meta refresh", R"P(<meta http-equiv="refresh" content="0; url=http://127.0.0.1:9/moved"></head><body onload="done(600)">)P"},
+      {"a page that refreshes itself", R"P(<meta http-equiv="refresh" content="0"></head><body onload="done(600)">)P"},
+      {"a form that submits itself",
+       R"P(</head><body><form id="f" action="moved.html"><input name="q"></form><script>
+          document.getElementById('f').submit(); done(600);</script>)P"},
+      {"script navigation", R"P(</head><body><script>
+          setTimeout(function () { location.replace('moved.html'); }, 0);
+          setTimeout(function () { location.href = 'http://www.oskra.example/x'; }, 100); done(600);</script>)P"},
+      {"a step back in the history", R"P(</head><body><script>history.back(); done(600);</script>)P"},
+      {"a window and a link made with target=_blank", R"P(</head><body><script>
+          var a = document.createElement('a');
+          a.href = 'https://www.oskra.example/blank'; a.target = '_blank'; a.textContent = 'made';
+          document.body.appendChild(a);
+          answers.push(String(window.open('https://www.oskra.example/opened'))); done(600);</script>)P",
+       "tried null"},
+      {"an alert loop, a confirm and a prompt", R"P(</head><body><script>
+          answers.push(String(confirm('sure?')), String(prompt('password?')));</script>
+          <img src="missing.png" onerror="again(this, (this.n = (this.n || 0) + 1))">)P",
+       "tried false null"},
+  };
+  size_t loads = 0;
+  for (const auto& c : cases) {
+    const std::string file = "hostile" + std::to_string(loads) + ".html";
+    writeFile(s.st.docPath(file), head + c.page + "</body></html>");
+    s.view->request(file);
+    ++loads;
+    ASSERT_TRUE(s.waitFor(std::string(c.what) + ": the page loaded", [&] { return s.count("loaded") >= loads; }));
+    std::string state;
+    ASSERT_TRUE(s.waitFor(std::string(c.what) + ": the page's attempts over, or the page left", [&] {
+      state = s.native() ? s.eval("location.pathname.split('/').pop() + ' ' + document.title") : "";
+      return state.rfind(file + " tried", 0) == 0 || (!state.empty() && state.rfind(file, 0) != 0);
+    }));
+    ASSERT_TRUE(s.drain());
+    EXPECT_EQ(state, file + " " + c.title) << c.what;
+    EXPECT_EQ(s.count("loaded"), loads) << c.what;
+    EXPECT_EQ(s.events.size(), loads) << c.what << ": a load other than the app's own";
+  }
+  EXPECT_TRUE(s.links().empty());
+  EXPECT_TRUE(s.catcher.urls.empty()) << "an address went to the desktop";
+  EXPECT_EQ(modal.seen, 0) << "a page raised a dialog";
+
+  // A tap gives a page the right to ask before it is left; it is not asked.
+  writeFile(s.st.docPath("stay.html"), head + R"HTML(</head><body style="margin:0"><script>
+    window.onbeforeunload = function (e) { e.preventDefault(); e.returnValue = 'stay'; return 'stay'; };
+  </script><div id="area" style="height:100px">text</div>)HTML");
+  s.view->request("stay.html");
+  ASSERT_TRUE(s.waitFor("the page that asks to stay", [&] { return s.count("loaded") == loads + 1; }));
+  s.click("area");
+  ASSERT_TRUE(s.drain());
+  s.view->request("page.html");
+  ASSERT_TRUE(s.waitFor("the app's own next load", [&] { return s.count("loaded") == loads + 2; }));
+  EXPECT_EQ(s.events.back().url, "file://" + s.st.docPath("page.html"));
+  EXPECT_EQ(modal.seen, 0) << "the page raised a dialog";
+  QDesktopServices::unsetUrlHandler("http");
+}
+
 }  // namespace
 
 #include "webview_test.moc"

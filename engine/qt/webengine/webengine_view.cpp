@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
@@ -46,6 +47,9 @@ bool schemeAllowed(const QString& scheme) {
   return known.contains(scheme.toLower());
 }
 
+// What the page shown may navigate to: only what the app asked for. A server
+// page's meta refresh, form, redirect or script would otherwise take the view
+// to a page of its choosing without a tap.
 class Page : public QWebEnginePage {
  public:
   Page(QWebEngineProfile* profile, QObject* parent, QString token, bool followLinks,
@@ -55,6 +59,33 @@ class Page : public QWebEnginePage {
         followLinks_(followLinks),
         onEvent_(std::move(ev)),
         onViewport_(std::move(viewport)) {}
+
+  // The app's own navigations, let through once each.
+  void expectLoad(const QUrl& url) { expectedLoad_ = url.adjusted(QUrl::RemoveFragment); }
+  void expectBack() { expectBack_ = true; }
+  // A back step within the document (a tap's fragment) asks nothing: the
+  // next load's end closes the door again.
+  void loadEnded() { expectBack_ = false; }
+  // A page that starts a navigation while it loads ends its own parsing,
+  // and the refusal ends the engine's report of the load as "stopped": the
+  // app still hears once that its page is there, as far as it got.
+  // Called with each finished main-frame load; false when the app has heard
+  // of this one already.
+  bool loadEndedReport(QWebEngineLoadingInfo::LoadStatus status, const QUrl& url) {
+    if (status == QWebEngineLoadingInfo::LoadStoppedStatus) {
+      if (!appLoading_ || !refusedWhileLoading_) return false;
+      appLoading_ = false;
+      reportedByStop_ = true;
+      return true;
+    }
+    if (reportedByStop_ && url.adjusted(QUrl::RemoveFragment) == appUrl_) {
+      reportedByStop_ = false;
+      return false;
+    }
+    appLoading_ = false;
+    return true;
+  }
+  const QUrl& appUrl() const { return appUrl_; }
 
  protected:
   void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int, const QString&) override {
@@ -68,17 +99,45 @@ class Page : public QWebEnginePage {
       onEvent_({"link", rest.toStdString()});
   }
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
+    if (!schemeAllowed(url.scheme())) return false;
+    // Frames (the embedded players) go where their page sends them.
+    if (!isMainFrame) return true;
     // Taps are reported by the listener; letting them navigate would count
     // them twice and give unknown schemes to the desktop's URL opener.
-    // A page that follows its links still never hands a scheme to the desktop.
-    if (isMainFrame && type == NavigationTypeLinkClicked && !followLinks_) return false;
-    return schemeAllowed(url.scheme());
+    if (type == NavigationTypeLinkClicked) return followLinks_;
+    if (type == NavigationTypeBackForward && expectBack_) {
+      expectBack_ = false;
+      return true;
+    }
+    if (type == NavigationTypeTyped && !expectedLoad_.isEmpty() && url.adjusted(QUrl::RemoveFragment) == expectedLoad_) {
+      appUrl_ = expectedLoad_;
+      expectedLoad_.clear();
+      appLoading_ = true;
+      refusedWhileLoading_ = reportedByStop_ = false;
+      return true;
+    }
+    refusedWhileLoading_ = refusedWhileLoading_ || appLoading_;
+    return false;
   }
   QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+  // A page's dialogs show nothing: a modal box from server text (or a loop
+  // of them) would hold the whole app.
+  void javaScriptAlert(const QUrl&, const QString&) override {}
+  bool javaScriptConfirm(const QUrl&, const QString&) override {
+    // The leave-this-page question of an unload handler comes here too: while
+    // the app loads a page of its own, the answer lets it go.
+    return !expectedLoad_.isEmpty() || expectBack_;
+  }
+  bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override { return false; }
+  QStringList chooseFiles(FileSelectionMode, const QStringList&, const QStringList&) override { return {}; }
 
  private:
   QString token_;
   bool followLinks_;
+  QUrl expectedLoad_;
+  bool expectBack_ = false;
+  QUrl appUrl_;
+  bool appLoading_ = false, refusedWhileLoading_ = false, reportedByStop_ = false;
   std::function<void(const NativeWebViewEvent&)> onEvent_;
   std::function<void(bool)> onViewport_;
 };
@@ -141,12 +200,19 @@ class EngineView : public NativeWebView {
     page_->scripts().insert(script);
     QObject::connect(page_, &QWebEnginePage::newWindowRequested, page_, [](QWebEngineNewWindowRequest&) {});
     QObject::connect(page_, &QWebEnginePage::loadingChanged, page_, [this](const QWebEngineLoadingInfo& info) {
-      // A rejected navigation ends as "stopped": not a load of its own.
-      std::string url = info.url().toString(QUrl::FullyEncoded).toStdString();
-      if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
-        onEvent_({"loaded", url});
-      else if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus)
-        onEvent_({"", url, true, info.errorCode(), info.errorString().toStdString()});
+      // A rejected navigation ends as "stopped": not a load of its own,
+      // unless it cut short the load of the app's page.
+      if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus) page_->loadEnded();
+      if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus ||
+          !page_->loadEndedReport(info.status(), info.url()))
+        return;
+      if (info.status() == QWebEngineLoadingInfo::LoadStoppedStatus)
+        onEvent_({"loaded", page_->appUrl().toString(QUrl::FullyEncoded).toStdString()});
+      else if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
+        onEvent_({"loaded", info.url().toString(QUrl::FullyEncoded).toStdString()});
+      else
+        onEvent_({"", info.url().toString(QUrl::FullyEncoded).toStdString(), true, info.errorCode(),
+                  info.errorString().toStdString()});
     });
     view_->setPage(page_);
   }
@@ -158,10 +224,16 @@ class EngineView : public NativeWebView {
   void load(const std::string& fullPath) override {
     QString path = QDir::cleanPath(QFileInfo(QString::fromStdString(fullPath)).absoluteFilePath());
     guard_->pageFile = path.toStdString();
-    page_->load(QUrl::fromLocalFile(path));
+    QUrl url = QUrl::fromLocalFile(path);
+    page_->expectLoad(url);
+    page_->load(url);
   }
   void stop() override { page_->triggerAction(QWebEnginePage::Stop); }
-  void back() override { page_->triggerAction(QWebEnginePage::Back); }
+  void back() override {
+    if (!page_->history()->canGoBack()) return;
+    page_->expectBack();
+    page_->triggerAction(QWebEnginePage::Back);
+  }
   void setZoom(double factor) override {
     pixelsPerPoint_ = factor;
     applyZoom();
