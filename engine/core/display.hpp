@@ -141,6 +141,12 @@ class Group : public Object {
  public:
   Group() : Object(Kind::Group) {}
   explicit Group(Kind k) : Object(k) {}
+  // A child that outlives its group (a screen keeps a field of a view that
+  // has gone) is left with no parent, never a pointer to freed memory.
+  ~Group() override {
+    for (auto& c : children_)
+      if (c->parent_ == this) c->parent_ = nullptr;
+  }
 
   // Insert as the front-most child (or at a 0-based index).
   template <class T> std::shared_ptr<T> insert(std::shared_ptr<T> child) {

@@ -150,6 +150,21 @@ TEST(Lifetime, ReinsertedGroupBringsItsChildrenBack) {
   EXPECT_TRUE(r->onStage());
 }
 
+TEST(Lifetime, AChildKeptPastItsFreedGroupHasNoParent) {
+  Headless h;
+  std::shared_ptr<RectObj> kept;
+  {
+    auto g = std::make_shared<Group>();
+    h.runtime().stage().insert(g);
+    kept = rectAt(*g, 10, 10, 5, 5);
+    g->removeSelf();
+  }
+  h.advance(20);  // the group is freed at the end of the frame
+  EXPECT_EQ(kept->parent(), nullptr);
+  EXPECT_FALSE(kept->visibleOnStage());
+  EXPECT_DOUBLE_EQ(kept->effectiveAlpha(), 1);
+}
+
 TEST(Lifetime, GuardedCallbackDoesNothingOnceAnOwnerHasGone) {
   Headless h;
   auto g = std::make_shared<Group>();
