@@ -1,5 +1,6 @@
-// Pictures of every stop of the screen tour at three shapes, for looking at:
-// written when OSKRA_PICTURES names a folder (scripts/pictures.sh does).
+// Pictures of every stop of the screen tour at three shapes, web pages drawn
+// by real browser views, for looking at: written when OSKRA_PICTURES names a
+// folder (scripts/pictures.sh does).
 #include <QDir>
 #include <cstdlib>
 
@@ -16,6 +17,7 @@ TEST(ScreenPictures, EveryStopAtThreeShapes) {
     QDir dir(QString::fromUtf8(out) + "/" + shape.name);
     ASSERT_TRUE(dir.mkpath(".")) << dir.path().toStdString();
     tour::walk(shape, [&](const tour::Stop& stop, qt_testing::QtStage& st, tour::Visit& v) {
+      EXPECT_TRUE(stop.overlay || !tour::covered(st.rt())) << shape.name << " " << stop.name << " is covered";
       auto save = [&](const std::string& name) {
         QString file = dir.filePath(QString::fromStdString(name) + ".png");
         EXPECT_TRUE(st.backend->renderStage().save(file)) << file.toStdString();
@@ -32,6 +34,6 @@ TEST(ScreenPictures, EveryStopAtThreeShapes) {
         v.frames();
         save(stop.name + "-end");
       }
-    });
+    }, /*pages=*/true);
   }
 }

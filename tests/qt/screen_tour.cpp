@@ -1,14 +1,18 @@
 #include "screen_tour.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <sstream>
 
 #include "app.hpp"
 #include "bottomBar.hpp"
 #include "engine/core/controls.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/core/webview.hpp"
+#include "engine/qt/window.hpp"
 #include "globals.hpp"
 #include "loginPopup.hpp"
+#include "menuActions.hpp"
 #include "pickerWheel.hpp"
 #include "pindleLib_store.hpp"
 #include "skeleton.hpp"
@@ -85,6 +89,16 @@ bool Visit::tap(const ObjectPtr& o) {
 
 bool Visit::tapText(const std::string& text) { return tap(findText(rt().stagePtr(), text)); }
 
+bool Visit::tapImage(const std::string& path) {
+  ObjectPtr top;
+  forEachObject(rt().stagePtr(), [&](const ObjectPtr& o) {
+    if (o->kind() == Kind::Image && static_cast<Image&>(*o).path == path && o->visibleOnStage() &&
+        (!top || o->contentBounds().yMin < top->contentBounds().yMin))
+      top = o;
+  });
+  return tap(top);
+}
+
 bool Visit::tapNamed(const std::string& debugName) {
   ObjectPtr found;
   forEachObject(rt().stagePtr(), [&](const ObjectPtr& o) {
@@ -106,33 +120,76 @@ void Visit::signIn(const std::string& user, const Json& data) {
 }
 
 void Visit::waitForImages(const std::string& path, size_t n) {
-  st_.until([&] {
+  EXPECT_TRUE(st_.waitFor(std::to_string(n) + " images of " + path, [&] {
     size_t seen = 0;
     forEachObject(rt().stagePtr(), [&](const ObjectPtr& o) {
       if (o->kind() == Kind::Image && static_cast<Image&>(*o).path == path) ++seen;
     }, true);
     return seen >= n;
-  }, 2000);
-  st_.backend->advance(500);  // a loading cover fades out
+  })) << rt().scenes().currentName();
 }
 
-void walk(const Shape& shape, const std::function<void(const Stop&, qt_testing::QtStage&, Visit&)>& look) {
+void Visit::waitForPage(bool text) {
+  if (!pages_) return;
+  std::string missing;  // what the page lacked at the last look
+  EXPECT_TRUE(st_.waitFor("the web page loaded and drawn, its cover gone", [&] {
+    auto views = objectsOfKind<WebView>(view(), Kind::WebView);
+    auto* page = views.empty() ? nullptr : st_.backend->webViews().nativeOf(views.back().get());
+    if (!page || !page->widget()->isVisible()) return missing = "no browser view shown", false;
+    std::string got = st_.evaluate(*page, "document.readyState + ' ' + location.pathname");
+    std::string file = "/" + views.back()->file();
+    if (got.rfind("complete ", 0) != 0 || got.size() < file.size() ||
+        got.compare(got.size() - file.size(), file.size(), file) != 0)
+      return missing = "the document of " + file + " complete, not " + got, false;
+    if (covered(rt())) return missing = "the cover gone", false;
+    // The browser draws a moment after it reports the load.
+    QImage drawn = page->picture();
+    if (drawn.isNull() || (text && qt_testing::darkPixels(drawn, drawn.rect()) <= 20))
+      return missing = "text drawn", false;
+    return true;
+  })) << rt().scenes().currentName() << ": " << missing;
+}
+
+void Visit::waitUncovered() {
+  EXPECT_TRUE(st_.waitFor("the loading overlay gone", [&] { return !covered(rt()); })) << rt().scenes().currentName();
+}
+
+bool covered(Runtime& rt) {
+  bool up = false;
+  forEachObject(rt.stagePtr(), [&](const ObjectPtr& o) { up = up || o->debugName == "loadingOverlay"; });
+  return up;
+}
+
+void walk(const Shape& shape, const std::function<void(const Stop&, qt_testing::QtStage&, Visit&)>& look,
+          bool pages) {
   // The lists come from the stand-in server's sample content.
   standin::Server server{{.fixturesDir = STANDIN_FIXTURES, .checkConstant = app::Settings{}.checkConstant}};
   server.start(0);
   qt_testing::QtStage st(shape.width, shape.height, /*simulator=*/true);
+  std::optional<eng::qt::StageWindow> window;
+  if (pages) {
+    window.emplace(*st.backend);
+    window->resize(shape.width, shape.height);
+    window->show();
+  }
   app::App a(st.rt());
   a.globals().settings.serverBase = server.baseUrl();
   a.start();
   st.backend->advance(1000);
-  Visit v(st);
+  Visit v(st, pages);
   for (const auto& stop : screenTour()) {
     stop.reach(v);
     v.frames();
+    // At rest: the previous screen's cover has faded out, this one's has come or gone.
+    EXPECT_TRUE(st.waitFor("every fade and slide run out", [&] { return st.rt().activeTransitions() == 0; }))
+        << stop.name;
     look(stop, st, v);
     auto kids = st.rt().stage().children();
     for (auto& k : kids)
-      if (k->debugName == "loginPopup") k->removeSelf();
+      if (k->debugName == "loginPopup") {
+        k->removeSelf();
+        a.globals().webViewInvisible = false;  // as closing it shows the pages again
+      }
   }
 }
 
@@ -329,6 +386,7 @@ Stop newsList(std::string name, std::string scene, std::string thumbnail) {
   return page(std::move(name), std::move(scene), {}, {}, [thumbnail](Visit& v) {
     v.waitForImages("IMG/HomeScene/tableBlock.png", 6);
     v.waitForImages("imageCache/" + thumbnail, 1);
+    v.waitUncovered();
   });
 }
 
@@ -372,6 +430,40 @@ Stop courseForm(std::string name, const char* type, const char* start, const cha
       [course](Visit& v) { v.set({{"courseData", course}, {"insdata", course["instructors"]}}); }, then);
 }
 
+namespace {
+
+constexpr const char* kInfoButton = "IMG/TPDirectoryScene/infoButton.png";
+
+// The manufacturers' list, opened from its tile on the directory menu, once its rows have come.
+void memberList(Visit& v) {
+  v.go("memberDirectoryScene");
+  v.tapText("Manufacturers, Importers, Service Companies");
+  v.waitForImages(kInfoButton, 5);
+}
+
+// The training providers' list, opened from its tile on the training menu, once its rows have come.
+void tpList(Visit& v) {
+  v.go("trainingScene");
+  v.tapText("TP Directory");
+  v.waitForImages(kInfoButton, 5);
+}
+
+// The details of the list's first company, once they have come.
+void openFirstCompany(Visit& v) {
+  v.tapImage(kInfoButton);
+  v.waitForImages("IMG/TPDirectoryScene/homeIcon.png", 1);
+}
+
+// A search form with a company name typed in, searched, once its rows have come.
+void search(Visit& v, const std::string& form, const std::string& company, size_t rows) {
+  v.go(form);
+  v.type({company});
+  v.tapText("Search");
+  v.waitForImages(kInfoButton, rows);
+}
+
+}  // namespace
+
 const std::vector<Stop>& screenTour() {
   static const std::vector<Stop> stops = [] {
     const Json member = {{"access_mem", 1}, {"access_ins", 0}};
@@ -399,18 +491,23 @@ const std::vector<Stop>& screenTour() {
         newsList("archive", "archiveScene", "news-401.png"),
         page("article", "articleScene", {}, [](Visit& v) {
           v.set({{"articleID", "501"}, {"articleTitle", "New guidance on lifting near overhead power lines"}});
-        }),
+        }, [](Visit& v) { v.waitForPage(); }),
         page("info", "infoScene"),
         page("contact", "contactScene"),
         page("training", "trainingScene"),
-        page("training-in-depth", "CoursesPages.trainingCoursesInDepthPages"),
+        {"training-in-depth", "CoursesPages.trainingCoursesInDepthPages", [](Visit& v) {
+           v.go("trainingScene");
+           app::G().pageHistory.clear();
+           app::openArticle("training", "Training and the association's links", "700");
+           v.waitForPage();
+         }},
         page("why-join", "AboutPages.whyJoinSubMenu"),
         page("oskratv", "oskratvScene"),
         page("preop-videos", "oskraPreOperationalChecksScene"),
         page("about", "aboutOSKRAScene"),
-        page("about-page", "aboutOSKRADepthScene"),
+        page("about-page", "aboutOSKRADepthScene", {}, {}, [](Visit& v) { v.waitForPage(); }),
         page("social-media", "socialMediaScene"),
-        page("faqs", "faqsScene"),
+        page("faqs", "faqsScene", {}, {}, [](Visit& v) { v.waitForPage(); }),
         // Screens the article and FAQ pages' links reach.
         page("training-courses", "trainingCourseScene"),
         page("guidance-docs", "CoursesPages.subMenuGuidanceDocs"),
@@ -423,13 +520,14 @@ const std::vector<Stop>& screenTour() {
              [](Visit& v) { v.tapNamed("answer3"); }),
         page("quiz-result", "OSKRAQuizResultScene", {},
              [](Visit& v) { v.set({{"correctAnswers", 23}, {"totalAnswers", 25}}); }),
+        // The player's address is the stand-in's, on loopback: no video plays offline.
         page("video-player", "CoursesPages.embedYoutubeVideo", {}, [](Visit&) {
-          app::G().youtubeVideoURL = "https://video.example/embed/sull0000001";
+          app::G().youtubeVideoURL = app::G().settings.serverBase + "/embed/sull0000001";
           app::G().youtubeVideoTitle = "The Safe Use of Lorry Loaders";
-        }),
+        }, [](Visit& v) { v.waitForPage(/*text=*/false); }),
         page("video-player-long-title", "CoursesPages.embedYoutubeVideo", {}, [](Visit&) {
           app::G().youtubeVideoTitle = "Pre-Operational Checks Builders' Merchants";
-        }),
+        }, [](Visit& v) { v.waitForPage(/*text=*/false); }),
         page("course-operator", "CoursesPages.subMenuTrainingOperatorPage", {},
              [](Visit& v) { v.set({{"trainingFirstTitle", "Operator"}}); }),
         page("course-slinger", "CoursesPages.subMenuTrainingSlingerPage", {},
@@ -509,14 +607,26 @@ const std::vector<Stop>& screenTour() {
           v.frames();
         }),
         page("member-directory", "memberDirectoryScene"),
-        page("member-list", "MemberDirectoryListScene"),
-        page("member-details", "MemberDetailsScene"),
-        page("member-search", "searchMemberAreaScene"),
-        page("member-search-list", "MemberSearchListScene"),
-        page("tp-list", "TPDirectoryListScene"),
-        page("tp-details", "TPDetailsScene"),
-        page("tp-search", "searchTPAreaScene"),
-        page("tp-search-result", "TPSearchResultScene"),
+        {"member-list", "MemberDirectoryListScene", memberList},
+        {"member-details", "MemberDetailsScene", [](Visit& v) {
+           memberList(v);
+           openFirstCompany(v);
+         }},
+        {"member-search", "searchMemberAreaScene", [](Visit& v) {
+           memberList(v);
+           v.tapImage("IMG/TPDirectoryScene/searchButton.png");
+         }},
+        {"member-search-list", "MemberSearchListScene", [](Visit& v) { search(v, "searchMemberAreaScene", "Crane", 4); }},
+        {"tp-list", "TPDirectoryListScene", tpList},
+        {"tp-details", "TPDetailsScene", [](Visit& v) {
+           tpList(v);
+           openFirstCompany(v);
+         }},
+        {"tp-search", "searchTPAreaScene", [](Visit& v) {
+           tpList(v);
+           v.tapImage("IMG/TPDirectoryScene/searchButton.png");
+         }},
+        {"tp-search-result", "TPSearchResultScene", [](Visit& v) { search(v, "searchTPAreaScene", "Training", 3); }},
         // The pad size calculator, its last page with and without the auxiliary stabiliser.
         page("pad-1", "ToolsPages.PadSize.padSizeCalc1", {"200", "10"}),
         page("pad-2", "ToolsPages.PadSize.padSizeCalc2", {"10", "1000", "1", "2000"}),

@@ -25,7 +25,8 @@ struct Shape {
 // Where the controls of one stop stand, and drives the stop like a user.
 class Visit {
  public:
-  Visit(qt_testing::QtStage& st) : st_(st) {}
+  // pages: the walk hosts real browser views, so web pages load and draw.
+  Visit(qt_testing::QtStage& st, bool pages = false) : st_(st), pages_(pages) {}
   eng::Runtime& rt() { return st_.rt(); }
   void set(std::initializer_list<std::pair<const char*, eng::Json>> values);
   void go(const std::string& scene);
@@ -35,30 +36,46 @@ class Visit {
   bool tap(const eng::ObjectPtr& o);
   bool tapText(const std::string& text);
   bool tapNamed(const std::string& debugName);
+  // The top-most image of path on the stage, a row's button for one.
+  bool tapImage(const std::string& path);
   // Scrolls every scroll view of the screen by dy points (up when negative).
   void scroll(double dy);
   void frames(int n = 2);
   // Saves a logged-in user as a login would, with a token.
   void signIn(const std::string& user, const eng::Json& data);
   // Frames in real time (replies come over loopback) until the stage shows
-  // at least n images of path, or two seconds pass.
+  // at least n images of path; a failure of the stop when they never come.
   void waitForImages(const std::string& path, size_t n);
+  // Where the walk hosts real browser views: frames until the screen's web
+  // page has loaded and been drawn (with its text, when it has one), its
+  // cover gone. Elsewhere nothing.
+  void waitForPage(bool text = true);
+  // Frames until no loading overlay stands on the stage.
+  void waitUncovered();
   eng::ObjectPtr view() const;
 
  private:
   qt_testing::QtStage& st_;
+  bool pages_;
 };
 
 struct Stop {
   std::string name;   // the picture's name
   std::string scene;  // the registered scene it shows
   std::function<void(Visit&)> reach;  // from the home screen to the state to check
+  bool overlay = false;  // the state is a loading overlay, which the picture shows
 };
+
+// Whether a loading overlay stands on the stage.
+bool covered(eng::Runtime& rt);
 
 const std::vector<Stop>& screenTour();
 // Starts the app at the shape and brings it to each stop in turn, where look
-// sees it; what a stop opened over the screen is closed before the next.
-void walk(const Shape& shape, const std::function<void(const Stop&, qt_testing::QtStage&, Visit&)>& look);
+// sees it at rest (every fade and slide run out); what a stop opened over the
+// screen is closed before the next. With pages, a window hosts real browser
+// views, so the web pages load as on a device.
+void walk(const Shape& shape, const std::function<void(const Stop&, qt_testing::QtStage&, Visit&)>& look,
+          bool pages = false);
 
 // Every button, tile and field a user needs on the stage that cannot be
 // brought fully into the band between the header and the bar's top (or, in
