@@ -19,6 +19,11 @@ std::string bodyStyle(const std::string& font) {
 }
 
 const char* kBlock = "<div style=\"top: 0; left: 0; position: absolute; width: 65%; padding-left: 0px; padding-right: 0px;\">";
+// The article page's block, set in by the body's own margin (which a block
+// placed absolutely would lose), so its text keeps off the screen's left edge
+// as on the news article page.
+const char* kArticleBlock =
+    "<div style=\"top: 0; left: 8px; position: absolute; width: 65%; padding-left: 0px; padding-right: 0px;\">";
 
 }  // namespace
 
@@ -103,7 +108,7 @@ std::string rewriteIntro(const std::string& intro, const std::string& requestedI
 }
 
 std::string articleDocument(const std::string& intro, const std::string& font) {
-  return kHead + bodyStyle(font) + kBlock + intro + "</div>\n" + linkHashScript() + kEnd;
+  return kHead + bodyStyle(font) + kArticleBlock + intro + "</div>\n" + linkHashScript() + kEnd;
 }
 
 std::string numberedArticleDocument(const std::string& title, const std::string& intro, const std::string& full,

@@ -16,8 +16,11 @@ TEST(HtmlPages, DocumentsInTheirOrderWithTheirStyles) {
   const std::string body = "<body style=\"font-size: 26px; font-family: &quot;HelveticaNeueCyr-Roman.otf&quot;, Arial;\">\n";
   const std::string block =
       "<div style=\"top: 0; left: 0; position: absolute; width: 65%; padding-left: 0px; padding-right: 0px;\">";
+  // Set in from the left edge like the news article page's body.
+  const std::string articleBlock =
+      "<div style=\"top: 0; left: 8px; position: absolute; width: 65%; padding-left: 0px; padding-right: 0px;\">";
   EXPECT_EQ(app::articleDocument("<p>Hi & <b>bye</b></p>", "HelveticaNeueCyr-Roman.otf"),
-            head + body + block + "<p>Hi & <b>bye</b></p></div>\n" + kScript + "</body>\n</html>\n");
+            head + body + articleBlock + "<p>Hi & <b>bye</b></p></div>\n" + kScript + "</body>\n</html>\n");
   EXPECT_EQ(app::faqsDocument("<h3>Q?</h3>", "HelveticaNeueCyr-Roman.otf"),
             head + body + block + "<div style=\"margin: 1rem 2.5rem;\"><h3>Q?</h3></div></div>\n</body>\n</html>\n");
   EXPECT_EQ(app::numberedArticleDocument("A <b>\"title\"</b> & 'more'", "<p>intro</p>", "<p>full</p>"),
