@@ -4,6 +4,7 @@
 #include "bottomBar.hpp"
 #include "companyDirectory.hpp"
 #include "engine/core/guard.hpp"
+#include "listRows.hpp"
 #include "sceneNames.hpp"
 #include "skeleton.hpp"
 #include "webService.hpp"
@@ -37,6 +38,9 @@ class DetailsPage : public Screen {
     // Only the view of this visit is built into; a reply after leaving does nothing.
     webService::retrieveCompanyDetails(q, guard(scrollView, [this](ScrollView& sv, const Json& data) {
                                          if (data.is_array() && !data.empty()) build(sv, data[0]);
+                                       }),
+                                       guard(scrollView, [this](ScrollView& sv) {
+                                         showNoReply(&sv.content(), m.totalWidth / 2, 0);
                                        }));
   }
 
@@ -111,7 +115,9 @@ class DetailsPage : public Screen {
         auto icon = newImage(&g, std::string("IMG/TPDirectoryScene/") + icons[i] + ".png", 38, 38);
         icon->x = 15 + 19;
         icon->y = top + h / 2;
-        text(g, r.text, 15 + 38 + 10, top + h / 2, 270, false, 11, kGrey);
+        // Inside the row on a narrow screen; a long address without a break shrinks.
+        const double left = 15 + 38 + 10, room = std::min(270.0, w - left - 8);
+        shrinkToWidth(*text(g, r.text, left, top + h / 2, room, false, 11, kGrey), room);
         return h;
       }
       case Kind::Heading:

@@ -145,12 +145,12 @@ class CourseBookingList : public Screen {
                   {instructorName(replyInstructors(reply_), course.insId), true}};
     for (auto& p : pieces) {
       auto t = placeText(&row, p.text, x, y - 7, kMiddleLeft, kInk, {p.bold ? g.boldedFont : g.font1, 11});
-      fitWidth(*t, right - x);
+      shrinkToWidth(*t, right - x);
       if (!p.text.empty()) x += t->contentBounds().width() + 6;
     }
     auto place = placeText(&row, course.placeText(), 8, y + 8, kMiddleLeft, kInk, {g.font1, 9});
     place->setFillColor(0.45);
-    fitWidth(*place, right - 8);
+    shrinkToWidth(*place, right - 8);
     auto bar = newRect(&row, w - kStateBarWidth / 2, y, kStateBarWidth, kBarRowHeight);
     bar->fill = courseStateColour(course.completed);
   }
@@ -167,14 +167,6 @@ class CourseBookingList : public Screen {
                                      .y = 10 + 29.0 / 2,
                                      .onRelease = [this] { openForm(replyInstructors(reply_), Json::object()); },
                                      .handOverTo = list_});
-  }
-
-  // Shrinks a one-line text that would run into the state bar.
-  static void fitWidth(eng::Text& t, double room) {
-    double width = t.contentBounds().width();
-    if (width <= room || width <= 0) return;
-    double scale = std::max(0.25, t.xScale * std::max(room, 1.0) / width);
-    t.xScale = t.yScale = scale;
   }
 
   std::shared_ptr<LoadingOverlay> overlay_;

@@ -1,5 +1,7 @@
 #include "drawing.hpp"
 
+#include <algorithm>
+
 #include "engine/core/runtime.hpp"
 
 namespace app {
@@ -52,6 +54,13 @@ void placeByCentre(Object& o, double x, double y) {
   Bounds b = o.contentBounds();
   o.x += x - b.centerX();
   o.y += y - b.centerY();
+}
+
+void shrinkToWidth(eng::Text& t, double room) {
+  double width = t.contentBounds().width();
+  if (width <= room || width <= 0) return;
+  double scale = std::max(0.25, t.xScale * std::max(room, 1.0) / width);
+  t.xScale = t.yScale = scale;
 }
 
 }  // namespace app

@@ -53,6 +53,10 @@ std::shared_ptr<T> placeText(eng::Group* parent, const std::string& text, double
   return t;
 }
 
+// Shrinks a text wider than room (a word too long to wrap, a one-line text)
+// until it fits, down to a quarter of its size.
+void shrinkToWidth(eng::Text& t, double room);
+
 // --- the text wrapper's positional forms ----------------------------------------------
 // White texts placed by their centre: (text, x, y, font, size), (parent, text,
 // x, y, font, size), (text, x, y, width, height, font, size) and (parent,

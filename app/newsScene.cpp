@@ -181,7 +181,9 @@ class NewsList : public Screen {
       icon->x = kThumbnail / 2;
       icon->y = mid;
     }
-    placeText(&row, r.title, kTitleLeft, mid, kMiddleLeft, kInk, {G().font1, 13, kTitleWrap});
+    // The title keeps clear of the arrow (9.5 wide, 11 from the edge) on a narrow screen.
+    const double room = std::min(kTitleWrap, w - kTitleLeft - 11 - 9.52 - 8);
+    shrinkToWidth(*placeText(&row, r.title, kTitleLeft, mid, kMiddleLeft, kInk, {G().font1, 13, room}), room);
     addRowArrow(row, w, mid);
   }
 

@@ -543,3 +543,25 @@ TEST(DirectoryScreens, ClippingHidesADropDownWithItsTextAndArrow) {
   }
   EXPECT_GT(hiddenRegion, 0) << "the region box went under the header";
 }
+
+// On the narrowest screen a long e-mail or web address, one word with no
+// break, stays inside its row; so does a long address that wraps.
+TEST(DirectoryScreens, LongAddressesStayOnTheScreen) {
+  auto narrow = testing_app::simulatorDevice();
+  narrow.pixelWidth = 320;
+  narrow.pixelHeight = 480;
+  Dir d(narrow);
+  d.scenes().setVariable("MemberDetails", 23);
+  d.go(scene::kMemberDetails);
+  const std::string email = "bookings.and.enquiries@yorkshiredalesloadercranehire.example",
+                    web = "www.yorkshiredalesloadercranehire.example/services/lorry-loaders",
+                    contact = "Harriet Oldroyd of the Yorkshire Dales Loader and Crane Hire bookings office";
+  d.answer(Json::array({{{"business_name", "Yorkshire Dales"}, {"contact", contact}, {"email", email}, {"website", web}}}));
+  const double right = d.b.g().leftSide + d.b.g().totalWidth;
+  for (const std::string& t : {email, web, contact}) {
+    auto text = d.b->findText(t);
+    ASSERT_TRUE(text) << t;
+    EXPECT_LE(text->contentBounds().xMax, right) << t;
+    EXPECT_GT(text->contentBounds().height(), 5) << t << ": still readable";
+  }
+}

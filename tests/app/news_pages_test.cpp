@@ -632,3 +632,24 @@ TEST(NewsArticle, OnAndroidALoadWithALinkIsTheTapAndThePagesOwnLoadsAreNot) {
   n.tap("news:601", "loaded");
   EXPECT_EQ(n.requests("article").size(), 3u);
 }
+
+// A long title wraps (or, a word too long to wrap, shrinks) clear of its
+// row's arrow, on the archive as on the news list.
+TEST(NewsLists, LongTitlesKeepClearOfTheArrow) {
+  const std::string wrapping = "Lorry loader operators reminded to check outrigger pads before every lift",
+                    unbroken = "Outriggerpadsandspreaderplatesforsoftgroundandpavements";
+  for (const char* list : {scene::kNews, scene::kArchive}) {
+    News n;
+    n.go(list);
+    n.page(list == scene::kNews ? "news" : "news-archive",
+           Json::array({{{"id", "1"}, {"title", wrapping}}, {{"id", "2"}, {"title", unbroken}}}));
+    n.b->advance(700);
+    auto arrows = n.b->findImages("IMG/HomeScene/arrow.png");
+    ASSERT_EQ(arrows.size(), 2u) << list;
+    for (const std::string& title : {wrapping, unbroken}) {
+      auto t = n.b->findText(title);
+      ASSERT_TRUE(t) << list << " " << title;
+      EXPECT_LE(t->contentBounds().xMax + 6, arrows[0]->contentBounds().xMin) << list << " " << title;
+    }
+  }
+}

@@ -1,5 +1,9 @@
 #include "screen_tour.hpp"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTcpServer>
 #include <algorithm>
 #include <optional>
 #include <sstream>
@@ -17,6 +21,7 @@
 #include "pindleLib_store.hpp"
 #include "skeleton.hpp"
 #include "standin.hpp"
+#include "webService.hpp"
 
 namespace tour {
 
@@ -160,6 +165,51 @@ bool covered(Runtime& rt) {
   return up;
 }
 
+void Visit::waitForText(const std::string& text) {
+  EXPECT_TRUE(st_.waitFor("the text \"" + text + "\"", [&] { return findText(rt().stagePtr(), text) != nullptr; }));
+  st_.backend->advance(500);  // a loading cover fades out
+}
+
+namespace {
+QMessageBox* openBox() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) return box;
+  return nullptr;
+}
+}  // namespace
+
+void Visit::waitUntilGone(const std::string& text) {
+  EXPECT_TRUE(st_.waitFor("the text \"" + text + "\" to go", [&] { return findText(rt().stagePtr(), text) == nullptr; }));
+  frames();
+}
+
+// A failure shows within a second, whichever way the server fails.
+void serveBadly(const std::string& base) {
+  auto& s = app::G().settings;
+  s.serverBase = base;
+  s.idleLimitMs = 400;
+  s.deadlineMs = 1000;
+}
+
+void Visit::serverStopped() {
+  static const quint16 port = [] {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();  // free again once the probe closes
+  }();
+  serveBadly("http://127.0.0.1:" + std::to_string(port));
+}
+
+void Visit::serverSilent() {
+  // Takes connections and reads nothing; lives for the run.
+  static QTcpServer* silent = [] {
+    auto* t = new QTcpServer;
+    t->listen(QHostAddress::LocalHost);
+    return t;
+  }();
+  serveBadly("http://127.0.0.1:" + std::to_string(silent->serverPort()));
+}
+
 void walk(const Shape& shape, const std::function<void(const Stop&, qt_testing::QtStage&, Visit&)>& look,
           bool pages) {
   // The lists come from the stand-in server's sample content.
@@ -177,7 +227,9 @@ void walk(const Shape& shape, const std::function<void(const Stop&, qt_testing::
   a.start();
   st.backend->advance(1000);
   Visit v(st, pages);
+  const app::Settings settings = a.globals().settings;
   for (const auto& stop : screenTour()) {
+    a.globals().settings = settings;  // a stop that stopped the server had it for itself only
     stop.reach(v);
     v.frames();
     // At rest: the previous screen's cover has faded out, this one's has come or gone.
@@ -190,6 +242,7 @@ void walk(const Shape& shape, const std::function<void(const Stop&, qt_testing::
         k->removeSelf();
         a.globals().webViewInvisible = false;  // as closing it shows the pages again
       }
+    while (auto* box = openBox()) box->buttons().front()->click();
   }
 }
 
@@ -488,6 +541,17 @@ const std::vector<Stop>& screenTour() {
         page("tools-exam", "toolsSelectedScene", {},
              [](Visit& v) { v.set({{"toolsSelectedScene", {{"category", "exam"}, {"title", "Examination"}}}}); }),
         newsList("news", "newsScene", "news-501.png"),
+        // A list or a save that gets no reply says so; the screen's own buttons stay.
+        {"news-server-stopped", "newsScene", [](Visit& v) {
+           v.serverStopped();
+           v.go("newsScene");
+           v.waitForText(webService::kUnexpectedError);
+         }},
+        {"news-server-silent", "newsScene", [](Visit& v) {
+           v.serverSilent();
+           v.go("newsScene");
+           v.waitForText(webService::kUnexpectedError);
+         }},
         newsList("archive", "archiveScene", "news-401.png"),
         page("article", "articleScene", {}, [](Visit& v) {
           v.set({{"articleID", "501"}, {"articleTitle", "New guidance on lifting near overhead power lines"}});
@@ -549,12 +613,34 @@ const std::vector<Stop>& screenTour() {
         // All eight courses: "Add Course" lies below the band until scrolled to.
         list("course-bookings-all", "courseBookingList", "provider1", provider, 8,
              [](Visit&) { app::G().coursesTotalLimit = 100; }),
+        {"course-bookings-server-stopped", "courseBookingList", [provider](Visit& v) {
+           v.signIn("provider1", provider);
+           v.serverStopped();
+           v.go("courseBookingList");
+           v.waitForText(webService::kUnexpectedError);
+         }},
+        {"course-bookings-server-silent", "courseBookingList", [provider](Visit& v) {
+           v.signIn("provider1", provider);
+           v.serverSilent();
+           v.go("courseBookingList");
+           v.waitForText(webService::kUnexpectedError);
+         }},
         list("course-instructors", "courseInstructorsList", "provider1", provider, 4, [](Visit& v) {
           app::G().coursesTotalLimit = nullptr;
           v.set({{"insdata", Json::parse(R"([{"ins_id": "12", "ins_name": "Ingrid Instructor"},
             {"ins_id": "14", "ins_name": "Owen Oakes"}, {"ins_id": "15", "ins_name": "Priya Nair"}])")}});
         }),
         page("course-form", "courseEditAdd", {}, [](Visit& v) { v.set({{"courseData", Json::object()}}); }),
+        courseForm("course-form-save-server-stopped", "Lorry Loader", "2025-03-04", "2025-03-06", "", [](Visit& v) {
+          v.serverStopped();
+          v.tapText("Save");
+          v.waitUntilGone("Saving Course");
+        }),
+        courseForm("course-form-save-server-silent", "Lorry Loader", "2025-03-04", "2025-03-06", "", [](Visit& v) {
+          v.serverSilent();
+          v.tapText("Save");
+          v.waitUntilGone("Saving Course");
+        }),
         courseForm("course-form-lorry", "Lorry Loader", "2025-03-04", "2025-03-06", "Other"),
         // Its equipment rows, "Please Specify" shown for "Other".
         courseForm("course-form-lorry-equipment", "Lorry Loader", "2025-03-04", "2025-03-06", "Other",
@@ -611,6 +697,11 @@ const std::vector<Stop>& screenTour() {
         {"member-details", "MemberDetailsScene", [](Visit& v) {
            memberList(v);
            openFirstCompany(v);
+         }},
+        {"member-details-long-email", "MemberDetailsScene", [](Visit& v) {
+           v.set({{"MemberDirectory", "mmm"}, {"MemberDetails", 23}});
+           v.go("MemberDetailsScene");
+           v.waitForText("bookings.and.enquiries@yorkshiredalesloadercranehire.example");
          }},
         {"member-search", "searchMemberAreaScene", [](Visit& v) {
            memberList(v);

@@ -52,6 +52,14 @@ class Visit {
   void waitForPage(bool text = true);
   // Frames until no loading overlay stands on the stage.
   void waitUncovered();
+  // Frames in real time until the stage shows the text (or no longer does);
+  // a failure of the test when that does not come.
+  void waitForText(const std::string& text);
+  void waitUntilGone(const std::string& text);
+  // From here to the end of the stop, the app's server is stopped (nothing
+  // listens) or silent (takes the request, never answers).
+  void serverStopped();
+  void serverSilent();
   eng::ObjectPtr view() const;
 
  private:
