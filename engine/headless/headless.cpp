@@ -160,7 +160,7 @@ AlertId RecordedAlerts::show(const std::string& title, const std::string& messag
                              const std::vector<std::string>& buttons, std::function<void(int)> onButton,
                              int safeButton) {
   AlertId id = next_++;
-  alerts_.push_back({id, title, message, buttons, std::move(onButton), true, safeButton});
+  alerts_.push_back({id, title, alertMessage(message), buttons, std::move(onButton), true, safeButton});
   return id;
 }
 

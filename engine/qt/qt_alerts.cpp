@@ -234,8 +234,8 @@ AlertId QtAlerts::show(const std::string& title, const std::string& message, con
     close(id);
     if (onButton) post_([onButton, index] { onButton(index); });
   };
-  auto* box = new AlertBox(parent_, QString::fromStdString(title), QString::fromStdString(message), names, safeButton,
-                           font, pressed);
+  auto* box = new AlertBox(parent_, QString::fromStdString(title), QString::fromStdString(alertMessage(message)), names,
+                           safeButton, font, pressed);
   box->setAttribute(Qt::WA_DeleteOnClose);
   QObject::connect(box, &QObject::destroyed, [this, id] {
     if (open_.erase(id)) showTop();

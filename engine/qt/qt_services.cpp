@@ -4,18 +4,67 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QImageReader>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
 #include <cstdlib>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace eng::qt {
 
 // --- files -----------------------------------------------------------------------
 
+namespace {
+
+// A run's temporary folder is locked (shared) for as long as the run lives,
+// so a start tells a killed run's folder from a running one's by taking the
+// lock for itself.
+void removeAbandonedTempDirs(const QString& base) {
+  static const QRegularExpression ours(QStringLiteral("^oskra-[A-Za-z0-9]{6}$"));  // as QTemporaryDir names it
+  const auto found = QDir(base).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
+  for (const QFileInfo& e : found) {
+    if (!ours.match(e.fileName()).hasMatch() || e.ownerId() != ::geteuid()) continue;
+    QByteArray path = QFile::encodeName(e.absoluteFilePath());
+    int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::rmdir(path.constData());  // only an empty one goes
+    ::close(fd);
+  }
+}
+
+}  // namespace
+
 QtFiles::QtFiles(std::string documentsDir, std::string resourceDir)
-    : docs_(std::move(documentsDir)), res_(std::move(resourceDir)), tmpDir_(QDir::tempPath() + "/oskra-XXXXXX") {
+    : docs_(std::move(documentsDir)), res_(std::move(resourceDir)) {
   QDir().mkpath(QString::fromStdString(docs_));
-  tmp_ = tmpDir_.isValid() ? tmpDir_.path().toStdString() : QDir::tempPath().toStdString();
+  removeAbandonedTempDirs(QDir::tempPath());
+  // Another start may be removing a folder just made, before its lock is
+  // held: the lock waits for that start, and a folder gone by then is made anew.
+  for (int tries = 0; tries < 3 && !tmpDir_; ++tries) {
+    auto dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/oskra-XXXXXX");
+    if (!dir->isValid()) break;
+    QByteArray path = QFile::encodeName(dir->path());
+    int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) break;
+    struct stat held{}, named{};
+    if (::flock(fd, LOCK_SH) == 0 && ::fstat(fd, &held) == 0 && ::stat(path.constData(), &named) == 0 &&
+        held.st_ino == named.st_ino && held.st_dev == named.st_dev) {
+      tmpDir_ = std::move(dir);
+      tmpLock_ = fd;
+    } else {
+      ::close(fd);
+    }
+  }
+  tmp_ = tmpDir_ ? tmpDir_->path().toStdString() : QDir::tempPath().toStdString();
+}
+
+QtFiles::~QtFiles() {
+  tmpDir_.reset();  // removed while still locked
+  if (tmpLock_ >= 0) ::close(tmpLock_);
 }
 
 std::string QtFiles::defaultDocumentsDir() {

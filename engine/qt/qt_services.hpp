@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -17,7 +18,12 @@ namespace eng::qt {
 
 class QtFiles : public Files {
  public:
+  // Removes the empty temporary folders that killed runs left (ours only:
+  // our name pattern, our user, no live run's), then makes this run's.
   QtFiles(std::string documentsDir, std::string resourceDir);
+  ~QtFiles() override;
+  QtFiles(const QtFiles&) = delete;
+  QtFiles& operator=(const QtFiles&) = delete;
   std::string documentsDir() override { return docs_; }
   std::string resourceDir() override { return res_; }
   std::string tempDir() override { return tmp_; }
@@ -29,7 +35,8 @@ class QtFiles : public Files {
 
  private:
   std::string docs_, res_, tmp_;
-  QTemporaryDir tmpDir_;
+  std::unique_ptr<QTemporaryDir> tmpDir_;
+  int tmpLock_ = -1;  // held shared while the run lives
 };
 
 class QtImages : public Images {

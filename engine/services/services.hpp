@@ -95,6 +95,19 @@ class Http {
 };
 
 // --- Alerts -----------------------------------------------------------------
+// An alert shows at most this many characters of its message: a server's
+// text can be of any length, and laying out a long one stalls the screen.
+inline constexpr size_t kAlertMessageChars = 2000;
+// The message as an alert shows it: cut after kAlertMessageChars characters,
+// never inside a UTF-8 sequence, with "…" where it was cut.
+inline std::string alertMessage(const std::string& text) {
+  size_t chars = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;  // inside a character
+    if (++chars > kAlertMessageChars) return text.substr(0, i) + "\xE2\x80\xA6";
+  }
+  return text;
+}
 using AlertId = std::uint64_t;
 class Alerts {
  public:
@@ -102,6 +115,7 @@ class Alerts {
   // Covers the screen until answered; onButton receives the 1-based index of
   // the pressed button on a later frame. safeButton (1-based) is the answer
   // that changes nothing: a question's default, and what Escape answers.
+  // The message shown is alertMessage(message).
   virtual AlertId show(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
                        std::function<void(int)> onButton, int safeButton) = 0;
   // An alert whose only or first button is the safe one.
