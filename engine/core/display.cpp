@@ -138,6 +138,7 @@ void Object::localToContent(double lx, double ly, double& cx, double& cy) const 
 }
 
 bool Object::visibleOnStage() const {
+  if (removed_) return false;
   for (const Object* o = this; o; o = o->parent_)
     if (!o->isVisible) return false;
   return onStage();

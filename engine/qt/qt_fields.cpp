@@ -87,11 +87,7 @@ void QtFields::attach(const std::shared_ptr<Object>& o) {
 
 void QtFields::setHost(QWidget* host) {
   if (host == host_) return;
-  for (auto& e : entries_) {
-    if (e.edit) delete e.edit.data();
-    e.edit = nullptr;
-    e.fontPixels = 0;
-  }
+  for (auto& e : entries_) release(e);
   host_ = host;
 }
 
@@ -240,13 +236,29 @@ void QtFields::update(Entry& e, TextField& f, const Viewport& vp) {
   if (edit->isHidden()) edit->show();
 }
 
+void QtFields::release(Entry& e) {
+  if (!e.edit) return;
+  if (e.edit->hasFocus() && host_) host_->setFocus(Qt::OtherFocusReason);
+  // Not from inside a handler of the widget: sync runs at the end of a frame.
+  delete e.edit.data();
+  e.edit = nullptr;
+  e.fontPixels = 0;
+}
+
 void QtFields::sync(const Viewport& vp) {
   for (auto it = entries_.begin(); it != entries_.end();) {
     auto f = it->field.lock();
     if (!f) {
-      // Not from inside a handler of the widget: sync runs at the end of a frame.
-      if (it->edit) delete it->edit.data();
+      release(*it);
       it = entries_.erase(it);
+      continue;
+    }
+    if (f->removed()) {
+      // Gone from the tree, though its screen may still hold it: its widget
+      // goes now, and nothing of its (perhaps freed) parents is read again.
+      // Put back in a tree, it gets a new one.
+      release(*it);
+      ++it;
       continue;
     }
     if (host_) {

@@ -1,9 +1,10 @@
 // Native text fields on Qt: a real QLineEdit (a QPlainTextEdit for a
-// multi-line box) over the canvas for each field of the display tree, placed at the field's content bounds,
-// clipped with its clipping ancestors, hidden while the field or an ancestor
-// is invisible or off the stage, and deleted once the field has gone. What
-// the user does reaches the app through the runtime's queue, on the event
-// thread; texts the app sets raise no event.
+// multi-line box) over the canvas for each field of the display tree, placed
+// at the field's content bounds, clipped with its clipping ancestors, hidden
+// while the field or an ancestor is invisible or off the stage, and deleted
+// once the field has been removed from the tree (whoever still holds it) or
+// freed. What the user does reaches the app through the runtime's queue, on
+// the event thread; texts the app sets raise no event.
 #pragma once
 
 #include <QLineEdit>
@@ -65,6 +66,7 @@ class QtFields : public NativeViews {
   };
   QWidget* widgetFor(const Object* field) const;
   void realise(Entry& e, const std::shared_ptr<TextField>& f);
+  void release(Entry& e);  // deletes the widget, if any
   void update(Entry& e, TextField& f, const Viewport& vp);
 
   const FontRegistry& fonts_;

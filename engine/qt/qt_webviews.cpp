@@ -147,12 +147,14 @@ void QtWebViews::update(Entry& e, WebView& v, const Viewport& vp) {
 void QtWebViews::sync(const Viewport& vp) {
   for (auto it = entries_.begin(); it != entries_.end();) {
     auto v = it->view.lock();
-    if (!v || v->removed()) {
-      if (!v) {
-        it = entries_.erase(it);
-        continue;
-      }
-      if (it->native) it->native->widget()->hide();
+    if (!v) {
+      it = entries_.erase(it);
+      continue;
+    }
+    if (v->removed()) {
+      // Its screen may hold the view until its next visit: the page and
+      // whatever it runs go now, not then. Put back, it loads again.
+      it->native.reset();
       ++it;
       continue;
     }

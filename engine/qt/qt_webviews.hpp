@@ -1,8 +1,8 @@
 // Web views on Qt: a real browser view over the canvas for each web view of
 // the display tree, placed and clipped like the native text fields, and
-// deleted once the view has gone. The browser lives in a module of its own,
-// loaded when the first view is realised; until then the process carries
-// none of it.
+// deleted once the view has left the tree or gone. The browser lives in a
+// module of its own, loaded when the first view is realised; until then the
+// process carries none of it.
 #pragma once
 
 #include <QImage>

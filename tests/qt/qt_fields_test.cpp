@@ -78,6 +78,36 @@ TEST(QtFields, PlacedClippedAndHiddenWithTheTree) {
   EXPECT_EQ(s.st.backend->fields().count(), 0u);
 }
 
+// A screen may keep its fields across visits while its view goes with every
+// change of screen: the widgets go with the view, before its groups are freed.
+TEST(QtFields, AFieldKeptPastItsRemovedViewLosesItsWidgetAndGetsANewOneWhenPutBack) {
+  FieldStage s;
+  auto view = std::make_shared<Group>();
+  s.clip->insert(view);
+  auto row = std::make_shared<Group>();
+  view->insert(row);
+  auto line = TextField::make(row.get(), 136, 120, 120, 30);
+  auto notes = TextField::make(row.get(), 136, 180, 200, 75, true);
+  row.reset();
+  s.frame();
+  QPointer<QLineEdit> lineWidget = s.widget(line);
+  QPointer<QPlainTextEdit> box = s.st.backend->fields().boxOf(notes.get());
+  ASSERT_TRUE(lineWidget && box);
+
+  view->removeSelf();
+  view.reset();
+  s.frame();
+  EXPECT_TRUE(lineWidget.isNull());
+  EXPECT_TRUE(box.isNull());
+  s.frame();  // the groups are freed: the fields are not read through them
+
+  s.clip->insert(line);
+  s.frame();
+  ASSERT_TRUE(s.widget(line));
+  EXPECT_TRUE(s.widget(line)->isVisible());
+  EXPECT_EQ(s.widget(line)->geometry(), QRect(152, 210, 240, 60));
+}
+
 TEST(QtFields, EventsArriveThroughTheRuntimeAndAppTextRaisesNone) {
   FieldStage s;
   auto f = TextField::make(s.clip.get(), 136, 150, 120, 30);

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <cmath>
 #include <functional>
@@ -308,6 +309,22 @@ TEST(QtWebView, APageMovesNowhereAndRaisesNoDialogOfItsOwn) {
   EXPECT_EQ(s.events.back().url, "file://" + s.st.docPath("page.html"));
   EXPECT_EQ(modal.seen, 0) << "the page raised a dialog";
   QDesktopServices::unsetUrlHandler("http");
+}
+
+// A page's screen keeps its view for the next visit: the browser page goes
+// as soon as the view leaves the tree, and comes back with it.
+TEST(QtWebView, AViewKeptPastItsRemovalLosesItsPageUntilPutBack) {
+  WebStage s;
+  s.loadPage();
+  QPointer<QWidget> page = s.native()->widget();
+  s.view->removeSelf();
+  s.st.backend->frames(1);
+  EXPECT_EQ(s.native(), nullptr);
+  EXPECT_TRUE(page.isNull());
+
+  s.st.stage().insert(s.view);
+  ASSERT_TRUE(s.waitFor("the page to load again", [&] { return s.count("loaded") == 2; }));
+  EXPECT_TRUE(s.native()->widget()->isVisible());
 }
 
 }  // namespace
