@@ -57,9 +57,12 @@ void placeByCentre(Object& o, double x, double y) {
 }
 
 void shrinkToWidth(eng::Text& t, double room) {
+  // A wrapped text's box is its wrap width; a word too long to break runs past it.
   double width = t.contentBounds().width();
+  if (auto* measurer = eng::rt().services().text)
+    width = std::max(width, measurer->measure(t.text(), t.font, t.fontSize, t.wrapWidth).width * t.xScale);
   if (width <= room || width <= 0) return;
-  double scale = std::max(0.25, t.xScale * std::max(room, 1.0) / width);
+  double scale = std::max(0.25 * t.baseScale, t.xScale * std::max(room, 1.0) / width);
   t.xScale = t.yScale = scale;
 }
 

@@ -561,7 +561,9 @@ TEST(DirectoryScreens, LongAddressesStayOnTheScreen) {
   for (const std::string& t : {email, web, contact}) {
     auto text = d.b->findText(t);
     ASSERT_TRUE(text) << t;
-    EXPECT_LE(text->contentBounds().xMax, right) << t;
+    // The ink, not the wrap box: a word too long to break runs past the box.
+    double ink = d.b->runtime().services().text->measure(t, text->font, text->fontSize, text->wrapWidth).width;
+    EXPECT_LE(text->contentBounds().xMin + ink * text->xScale, right) << t;
     EXPECT_GT(text->contentBounds().height(), 5) << t << ": still readable";
   }
 }

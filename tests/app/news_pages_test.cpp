@@ -637,7 +637,7 @@ TEST(NewsArticle, OnAndroidALoadWithALinkIsTheTapAndThePagesOwnLoadsAreNot) {
 // row's arrow, on the archive as on the news list.
 TEST(NewsLists, LongTitlesKeepClearOfTheArrow) {
   const std::string wrapping = "Lorry loader operators reminded to check outrigger pads before every lift",
-                    unbroken = "Outriggerpadsandspreaderplatesforsoftgroundandpavements";
+                    unbroken = "www.oskra.example/guidance/outrigger-pads";
   for (const char* list : {scene::kNews, scene::kArchive}) {
     News n;
     n.go(list);
@@ -649,7 +649,8 @@ TEST(NewsLists, LongTitlesKeepClearOfTheArrow) {
     for (const std::string& title : {wrapping, unbroken}) {
       auto t = n.b->findText(title);
       ASSERT_TRUE(t) << list << " " << title;
-      EXPECT_LE(t->contentBounds().xMax + 6, arrows[0]->contentBounds().xMin) << list << " " << title;
+      double ink = n.b->runtime().services().text->measure(title, t->font, t->fontSize, t->wrapWidth).width;
+      EXPECT_LE(t->contentBounds().xMin + ink * t->xScale + 6, arrows[0]->contentBounds().xMin) << list << " " << title;
     }
   }
 }
