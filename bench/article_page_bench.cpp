@@ -10,16 +10,16 @@
 #include <chrono>
 #include <functional>
 
-#include "app.hpp"
+#include "shell/app.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/webview.hpp"
 #include "engine/qt/backend.hpp"
 #include "qt_stage.hpp"
-#include "sceneNames.hpp"
-#include "settings.hpp"
-#include "skeleton.hpp"
+#include "shell/sceneNames.hpp"
+#include "shell/settings.hpp"
+#include "shell/skeleton.hpp"
 #include "standin.hpp"
-#include "videoLists.hpp"
+#include "training/videoLists.hpp"
 
 namespace {
 

@@ -7,14 +7,14 @@
 
 #include <QTemporaryDir>
 
-#include "app.hpp"
+#include "shell/app.hpp"
 #include "tiles.hpp"
 #include "engine/core/controls.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/headless/headless.hpp"
 #include "engine/qt/backend.hpp"
-#include "sceneNames.hpp"
-#include "skeleton.hpp"
+#include "shell/sceneNames.hpp"
+#include "shell/skeleton.hpp"
 #include "standin.hpp"
 
 namespace {

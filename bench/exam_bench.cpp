@@ -2,9 +2,9 @@
 // evaluation runs once per getter), and one idle frame with its list shown.
 #include <benchmark/benchmark.h>
 
-#include "app.hpp"
+#include "shell/app.hpp"
 #include "engine/headless/headless.hpp"
-#include "skeleton.hpp"
+#include "shell/skeleton.hpp"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app.hpp"
+#include "shell/app.hpp"
 #include "engine/core/display.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/qt/window.hpp"
-#include "sceneChange.hpp"
+#include "shell/sceneChange.hpp"
 #include "tiles.hpp"
 
 namespace {

@@ -5,11 +5,11 @@
 
 #include <memory>
 
-#include "app.hpp"
+#include "shell/app.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/headless/headless.hpp"
-#include "sceneNames.hpp"
-#include "skeleton.hpp"
+#include "shell/sceneNames.hpp"
+#include "shell/skeleton.hpp"
 
 namespace {
 

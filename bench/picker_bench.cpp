@@ -3,11 +3,11 @@
 
 #include <memory>
 
-#include "app.hpp"
+#include "shell/app.hpp"
 #include "engine/headless/headless.hpp"
-#include "globals.hpp"
-#include "pickerWheel.hpp"
-#include "skeleton.hpp"
+#include "shell/globals.hpp"
+#include "shell/pickerWheel.hpp"
+#include "shell/skeleton.hpp"
 #include "tests/app/picker_columns.hpp"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/app.hpp"
-#include "app/globals.hpp"
+#include "app/shell/app.hpp"
+#include "app/shell/globals.hpp"
 #include "engine/qt/backend.hpp"
 #include "engine/qt/window.hpp"
 

@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
-#include "app.hpp"
+#include "shell/app.hpp"
 #include "engine/qt/backend.hpp"
 #include "tiles.hpp"
 

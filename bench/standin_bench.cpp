@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
-#include "settings.hpp"
+#include "shell/settings.hpp"
 #include "standin.hpp"
 
 namespace {

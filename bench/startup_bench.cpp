@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "app.hpp"
+#include "shell/app.hpp"
 #include "engine/headless/headless.hpp"
-#include "skeleton.hpp"
+#include "shell/skeleton.hpp"
 
 namespace {
 

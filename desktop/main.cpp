@@ -8,10 +8,10 @@
 #include <cstring>
 #include <iostream>
 
-#include "app/app.hpp"
-#include "app/globals.hpp"
-#include "app/pindleLib_store.hpp"
-#include "app/settings.hpp"
+#include "app/shell/app.hpp"
+#include "app/shell/globals.hpp"
+#include "app/shell/pindleLib_store.hpp"
+#include "app/shell/settings.hpp"
 #include "engine/qt/backend.hpp"
 #include "engine/qt/window.hpp"
 

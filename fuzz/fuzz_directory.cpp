@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "companyDirectory.hpp"
-#include "webService.hpp"
+#include "directories/companyDirectory.hpp"
+#include "shell/webService.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "htmlPages.hpp"
+#include "shell/htmlPages.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz_rig.hpp"
-#include "pindleLib_images.hpp"
+#include "shell/pindleLib_images.hpp"
 
 namespace {
 

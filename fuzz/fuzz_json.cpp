@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "jsonText.hpp"
+#include "shell/jsonText.hpp"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
-#include "linkRouter.hpp"
-#include "sceneNames.hpp"
+#include "articles/linkRouter.hpp"
+#include "shell/sceneNames.hpp"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "courseBooking.hpp"
-#include "documentList.hpp"
-#include "webService.hpp"
+#include "bookings/courseBooking.hpp"
+#include "bookings/documentList.hpp"
+#include "shell/webService.hpp"
 
 namespace {
 volatile size_t g_sink = 0;

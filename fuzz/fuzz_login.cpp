@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <string>
 
-#include "digest.hpp"
+#include "shell/digest.hpp"
 #include "fuzz_inputs.hpp"
 #include "fuzz_rig.hpp"
-#include "pindleLib_store.hpp"
-#include "webService.hpp"
+#include "shell/pindleLib_store.hpp"
+#include "shell/webService.hpp"
 
 namespace {
 

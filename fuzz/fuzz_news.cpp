@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "news.hpp"
-#include "webService.hpp"
+#include "articles/news.hpp"
+#include "shell/webService.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

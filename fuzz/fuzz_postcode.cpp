@@ -7,7 +7,7 @@
 
 #include "engine/core/controls.hpp"
 #include "fuzz_rig.hpp"
-#include "globalHelpers.hpp"
+#include "shell/globalHelpers.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::Rig& r = fuzzing::sharedRig();

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "fuzz_rig.hpp"
-#include "pindleLib_store.hpp"
-#include "webService.hpp"
+#include "shell/pindleLib_store.hpp"
+#include "shell/webService.hpp"
 
 namespace {
 

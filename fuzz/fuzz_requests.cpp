@@ -9,9 +9,9 @@
 
 #include "fuzz_inputs.hpp"
 #include "fuzz_rig.hpp"
-#include "globalHelpers.hpp"
-#include "pindleLib_store.hpp"
-#include "webService.hpp"
+#include "shell/globalHelpers.hpp"
+#include "shell/pindleLib_store.hpp"
+#include "shell/webService.hpp"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "app.hpp"
+#include "shell/app.hpp"
 #include "engine/headless/headless.hpp"
-#include "globals.hpp"
+#include "shell/globals.hpp"
 
 namespace fuzzing {
 

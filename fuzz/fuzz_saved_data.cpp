@@ -9,7 +9,7 @@
 #include <string>
 
 #include "fuzz_rig.hpp"
-#include "pindleLib_store.hpp"
+#include "shell/pindleLib_store.hpp"
 
 namespace {
 

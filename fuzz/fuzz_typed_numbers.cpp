@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "globalHelpers.hpp"
-#include "helpers.hpp"
-#include "numberText.hpp"
+#include "shell/globalHelpers.hpp"
+#include "shell/helpers.hpp"
+#include "shell/numberText.hpp"
 
 namespace {
 

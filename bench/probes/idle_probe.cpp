@@ -12,7 +12,7 @@
 #include "bench/qt_stage.hpp"
 #include "engine/core/display.hpp"
 #include "engine/core/scene.hpp"
-#include "sceneChange.hpp"
+#include "shell/sceneChange.hpp"
 
 namespace {
 double cpuSeconds() {

@@ -5,12 +5,12 @@
 
 #include <memory>
 
-#include "app.hpp"
-#include "bottomBar.hpp"
+#include "shell/app.hpp"
+#include "shell/bottomBar.hpp"
 #include "engine/core/controls.hpp"
 #include "engine/headless/headless.hpp"
-#include "globals.hpp"
-#include "sceneChange.hpp"
+#include "shell/globals.hpp"
+#include "shell/sceneChange.hpp"
 
 namespace testing_app {
 

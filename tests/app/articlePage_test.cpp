@@ -8,10 +8,10 @@
 
 #include "app_fixture.hpp"
 #include "engine/core/webview.hpp"
-#include "globalHelpers.hpp"
-#include "pindleLib.hpp"
-#include "sceneNames.hpp"
-#include "skeleton.hpp"
+#include "shell/globalHelpers.hpp"
+#include "shell/pindleLib.hpp"
+#include "shell/sceneNames.hpp"
+#include "shell/skeleton.hpp"
 
 using namespace testing_app;
 using eng::headless::ScriptedHttp;

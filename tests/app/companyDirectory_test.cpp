@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app_fixture.hpp"
-#include "companyDirectory.hpp"
-#include "webService.hpp"
+#include "directories/companyDirectory.hpp"
+#include "shell/webService.hpp"
 
 using testing_app::Booted;
 using Json = nlohmann::json;

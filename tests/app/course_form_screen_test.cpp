@@ -4,10 +4,10 @@
 
 #include "app_fixture.hpp"
 #include "engine/core/picker.hpp"
-#include "pindleLib_store.hpp"
-#include "sceneNames.hpp"
-#include "skeleton.hpp"
-#include "webService.hpp"
+#include "shell/pindleLib_store.hpp"
+#include "shell/sceneNames.hpp"
+#include "shell/skeleton.hpp"
+#include "shell/webService.hpp"
 
 using namespace eng;
 using testing_app::Booted;

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "app_fixture.hpp"
-#include "courseForm.hpp"
-#include "pindleLib_store.hpp"
+#include "bookings/courseForm.hpp"
+#include "shell/pindleLib_store.hpp"
 
 using Json = nlohmann::json;
 namespace cf = app::courseForm;

@@ -2,8 +2,8 @@
 // replies: icons, system hand-off, row texts, instructor names, state colours.
 #include <gtest/gtest.h>
 
-#include "courseBooking.hpp"
-#include "documentList.hpp"
+#include "bookings/courseBooking.hpp"
+#include "bookings/documentList.hpp"
 
 using Json = nlohmann::json;
 

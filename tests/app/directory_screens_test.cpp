@@ -6,11 +6,11 @@
 #include <fstream>
 
 #include "app_fixture.hpp"
-#include "companyList.hpp"
-#include "pickerWheel.hpp"
-#include "pindleLib_store.hpp"
-#include "sceneNames.hpp"
-#include "skeleton.hpp"
+#include "directories/companyList.hpp"
+#include "shell/pickerWheel.hpp"
+#include "shell/pindleLib_store.hpp"
+#include "shell/sceneNames.hpp"
+#include "shell/skeleton.hpp"
 
 using namespace eng;
 using testing_app::Booted;

@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "app_fixture.hpp"
-#include "pindleLib_images.hpp"
-#include "skeleton.hpp"
+#include "shell/pindleLib_images.hpp"
+#include "shell/skeleton.hpp"
 
 using namespace eng;
 using testing_app::Booted;

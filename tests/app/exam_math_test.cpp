@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "ToolsPages/CalibrationCheck/calibrationMath.hpp"
-#include "ToolsPages/SinkRate/sinkRateMath.hpp"
-#include "ToolsPages/StabilityTest/stabilityTestMath.hpp"
-#include "ToolsPages/TestLoad/testLoadMath.hpp"
-#include "numberText.hpp"
+#include "tools/ToolsPages/CalibrationCheck/calibrationMath.hpp"
+#include "tools/ToolsPages/SinkRate/sinkRateMath.hpp"
+#include "tools/ToolsPages/StabilityTest/stabilityTestMath.hpp"
+#include "tools/ToolsPages/TestLoad/testLoadMath.hpp"
+#include "shell/numberText.hpp"
 
 using app::plainNumber;
 

@@ -1,14 +1,14 @@
 // The safety systems check driven through its three screens.
 #include <gtest/gtest.h>
 
-#include "ToolsPages/SafetySystemsCheck/safetySystemsCheckHelper.hpp"
-#include "ToolsPages/SafetySystemsCheck/safetySystemsData.hpp"
+#include "tools/ToolsPages/SafetySystemsCheck/safetySystemsCheckHelper.hpp"
+#include "tools/ToolsPages/SafetySystemsCheck/safetySystemsData.hpp"
 #include "app_fixture.hpp"
 #include "engine/core/listView.hpp"
-#include "bottomBar.hpp"
-#include "globals.hpp"
-#include "pickerWheel.hpp"
-#include "skeleton.hpp"
+#include "shell/bottomBar.hpp"
+#include "shell/globals.hpp"
+#include "shell/pickerWheel.hpp"
+#include "shell/skeleton.hpp"
 
 using namespace eng;
 using testing_app::Booted;

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "ToolsPages/SafetySystemsCheck/safetySystemsCheckHelper.hpp"
-#include "ToolsPages/SafetySystemsCheck/safetySystemsData.hpp"
+#include "tools/ToolsPages/SafetySystemsCheck/safetySystemsCheckHelper.hpp"
+#include "tools/ToolsPages/SafetySystemsCheck/safetySystemsData.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/headless/headless.hpp"
 

@@ -6,10 +6,10 @@
 #include <algorithm>
 
 #include "app_fixture.hpp"
-#include "bottomBar.hpp"
-#include "globals.hpp"
-#include "pickerWheel.hpp"
-#include "skeleton.hpp"
+#include "shell/bottomBar.hpp"
+#include "shell/globals.hpp"
+#include "shell/pickerWheel.hpp"
+#include "shell/skeleton.hpp"
 
 using namespace eng;
 using testing_app::Booted;

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "app_fixture.hpp"
-#include "bottomBar.hpp"
-#include "globalHelpers.hpp"
-#include "helpers.hpp"
-#include "skeleton.hpp"
+#include "shell/bottomBar.hpp"
+#include "shell/globalHelpers.hpp"
+#include "shell/helpers.hpp"
+#include "shell/skeleton.hpp"
 
 using namespace eng;
 using testing_app::barButton;

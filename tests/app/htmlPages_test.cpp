@@ -1,7 +1,7 @@
 // The HTML documents the article and FAQ pages write.
 #include <gtest/gtest.h>
 
-#include "htmlPages.hpp"
+#include "shell/htmlPages.hpp"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <fstream>
 
 #include "app_fixture.hpp"
-#include "pindleLib_store.hpp"
-#include "sceneNames.hpp"
-#include "settings.hpp"
-#include "skeleton.hpp"
+#include "shell/pindleLib_store.hpp"
+#include "shell/sceneNames.hpp"
+#include "shell/settings.hpp"
+#include "shell/skeleton.hpp"
 
 using namespace eng;
 using testing_app::Booted;

@@ -2,7 +2,7 @@
 // their field, and nesting is bounded before anything is built.
 #include <gtest/gtest.h>
 
-#include "jsonText.hpp"
+#include "shell/jsonText.hpp"
 
 using Json = nlohmann::json;
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app_fixture.hpp"
-#include "bottomBar.hpp"
-#include "skeleton.hpp"
+#include "shell/bottomBar.hpp"
+#include "shell/skeleton.hpp"
 
 namespace lift_test {
 

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <limits>
 
-#include "ToolsPages/PadSize/padSizeMath.hpp"
-#include "ToolsPages/ReadyReckoner/readyReckonerMath.hpp"
-#include "ToolsPages/SailWind/sailWindMath.hpp"
-#include "ToolsPages/SlingerSelector/slingerMath.hpp"
-#include "numberText.hpp"
+#include "tools/ToolsPages/PadSize/padSizeMath.hpp"
+#include "tools/ToolsPages/ReadyReckoner/readyReckonerMath.hpp"
+#include "tools/ToolsPages/SailWind/sailWindMath.hpp"
+#include "tools/ToolsPages/SlingerSelector/slingerMath.hpp"
+#include "shell/numberText.hpp"
 
 using namespace app;
 

@@ -1,5 +1,5 @@
 // The lift plan preparation questionnaires, question by question.
-#include "ToolsPages/LiftPlan/liftPlanData.hpp"
+#include "tools/ToolsPages/LiftPlan/liftPlanData.hpp"
 #include "lift_fixture.hpp"
 
 using lift_test::Tool;

@@ -6,9 +6,9 @@
 #include <cctype>
 
 #include "app_fixture.hpp"
-#include "linkRouter.hpp"
+#include "articles/linkRouter.hpp"
 #include "engine/core/scene.hpp"
-#include "pindleLib_store.hpp"
+#include "shell/pindleLib_store.hpp"
 
 namespace {
 

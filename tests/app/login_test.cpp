@@ -7,12 +7,12 @@
 #include <sstream>
 
 #include "app_fixture.hpp"
-#include "loginPopup.hpp"
+#include "shell/loginPopup.hpp"
 #include "loopback_http.hpp"
-#include "pindleLib_store.hpp"
-#include "skeleton.hpp"
+#include "shell/pindleLib_store.hpp"
+#include "shell/skeleton.hpp"
 #include "standin.hpp"
-#include "webService.hpp"
+#include "shell/webService.hpp"
 
 using namespace eng;
 using testing_app::Booted;

@@ -12,11 +12,11 @@
 #include "app_fixture.hpp"
 #include "engine/core/listView.hpp"
 #include "engine/core/webview.hpp"
-#include "globals.hpp"
-#include "news.hpp"
-#include "pindleLib.hpp"
-#include "sceneNames.hpp"
-#include "skeleton.hpp"
+#include "shell/globals.hpp"
+#include "articles/news.hpp"
+#include "shell/pindleLib.hpp"
+#include "shell/sceneNames.hpp"
+#include "shell/skeleton.hpp"
 
 using namespace testing_app;
 using eng::headless::ScriptedHttp;

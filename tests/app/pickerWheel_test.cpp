@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "app_fixture.hpp"
-#include "bottomBar.hpp"
+#include "shell/bottomBar.hpp"
 #include "picker_columns.hpp"
-#include "pickerWheel.hpp"
-#include "skeleton.hpp"
+#include "shell/pickerWheel.hpp"
+#include "shell/skeleton.hpp"
 
 using namespace eng;
 using testing_app::Booted;

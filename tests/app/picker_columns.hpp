@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "pickerWheel.hpp"
+#include "shell/pickerWheel.hpp"
 
 namespace testing_app {
 

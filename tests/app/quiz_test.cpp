@@ -6,9 +6,9 @@
 #include <set>
 
 #include "app_fixture.hpp"
-#include "quizBank.hpp"
-#include "sceneNames.hpp"
-#include "skeleton.hpp"
+#include "training/quizBank.hpp"
+#include "shell/sceneNames.hpp"
+#include "shell/skeleton.hpp"
 
 using namespace eng;
 using testing_app::Booted;

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "app_fixture.hpp"
-#include "pindleLib_store.hpp"
-#include "sceneNames.hpp"
-#include "skeleton.hpp"
-#include "webService.hpp"
+#include "shell/pindleLib_store.hpp"
+#include "shell/sceneNames.hpp"
+#include "shell/skeleton.hpp"
+#include "shell/webService.hpp"
 
 using namespace eng;
 using testing_app::Booted;

@@ -7,10 +7,10 @@
 
 #include "app_fixture.hpp"
 #include "engine/core/scene.hpp"
-#include "pindleLib.hpp"
-#include "sceneNames.hpp"
-#include "skeleton.hpp"
-#include "toolsInfo.hpp"
+#include "shell/pindleLib.hpp"
+#include "shell/sceneNames.hpp"
+#include "shell/skeleton.hpp"
+#include "tools/toolsInfo.hpp"
 
 using namespace testing_app;
 

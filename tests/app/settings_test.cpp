@@ -8,10 +8,10 @@
 
 #include "app_fixture.hpp"
 #include "engine/services/netpolicy.hpp"
-#include "globalHelpers.hpp"
-#include "pindleLib_images.hpp"
-#include "sceneNames.hpp"
-#include "settings.hpp"
+#include "shell/globalHelpers.hpp"
+#include "shell/pindleLib_images.hpp"
+#include "shell/sceneNames.hpp"
+#include "shell/settings.hpp"
 
 namespace {
 

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "app_fixture.hpp"
-#include "bottomBar.hpp"
-#include "config.hpp"
-#include "pindleLib.hpp"
-#include "skeleton.hpp"
+#include "shell/bottomBar.hpp"
+#include "shell/config.hpp"
+#include "shell/pindleLib.hpp"
+#include "shell/skeleton.hpp"
 
 using namespace eng;
 using testing_app::Booted;

@@ -4,10 +4,10 @@
 
 #include <set>
 
-#include "htmlPages.hpp"
-#include "linkRouter.hpp"
-#include "news.hpp"
-#include "settings.hpp"
+#include "shell/htmlPages.hpp"
+#include "articles/linkRouter.hpp"
+#include "articles/news.hpp"
+#include "shell/settings.hpp"
 #include "standin.hpp"
 
 namespace {

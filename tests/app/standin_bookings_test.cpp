@@ -6,11 +6,11 @@
 #include "app_fixture.hpp"
 #include "loopback_http.hpp"
 #include "engine/core/picker.hpp"
-#include "pindleLib_store.hpp"
-#include "sceneChange.hpp"
-#include "sceneNames.hpp"
+#include "shell/pindleLib_store.hpp"
+#include "shell/sceneChange.hpp"
+#include "shell/sceneNames.hpp"
 #include "standin.hpp"
-#include "webService.hpp"
+#include "shell/webService.hpp"
 
 using Json = nlohmann::json;
 using testing_app::Booted;

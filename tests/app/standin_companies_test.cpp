@@ -6,10 +6,10 @@
 #include <set>
 
 #include "app_fixture.hpp"
-#include "companyDirectory.hpp"
+#include "directories/companyDirectory.hpp"
 #include "loopback_http.hpp"
 #include "standin.hpp"
-#include "webService.hpp"
+#include "shell/webService.hpp"
 
 using Json = nlohmann::json;
 

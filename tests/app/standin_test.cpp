@@ -6,7 +6,7 @@
 #include <httplib.h>
 #include <zlib.h>
 
-#include "settings.hpp"
+#include "shell/settings.hpp"
 #include "standin.hpp"
 
 namespace {

@@ -10,8 +10,8 @@
 
 #include "app_fixture.hpp"
 #include "small_stack.hpp"
-#include "pindleLib_store.hpp"
-#include "webService.hpp"
+#include "shell/pindleLib_store.hpp"
+#include "shell/webService.hpp"
 
 using namespace eng;
 using Json = nlohmann::json;

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <limits>
 
-#include "ToolsPages/kit.hpp"
+#include "tools/ToolsPages/kit.hpp"
 #include "app_fixture.hpp"
-#include "bottomBar.hpp"
-#include "helpers.hpp"
-#include "numberText.hpp"
+#include "shell/bottomBar.hpp"
+#include "shell/helpers.hpp"
+#include "shell/numberText.hpp"
 
 using namespace eng;
 using testing_app::Booted;

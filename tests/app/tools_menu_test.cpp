@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "app_fixture.hpp"
-#include "bottomBar.hpp"
-#include "settings.hpp"
-#include "skeleton.hpp"
-#include "toolsInfo.hpp"
+#include "shell/bottomBar.hpp"
+#include "shell/settings.hpp"
+#include "shell/skeleton.hpp"
+#include "tools/toolsInfo.hpp"
 
 using namespace eng;
 using testing_app::Booted;

@@ -5,9 +5,9 @@
 
 #include "app_fixture.hpp"
 #include "engine/core/scene.hpp"
-#include "pindleLib_store.hpp"
-#include "sceneNames.hpp"
-#include "skeleton.hpp"
+#include "shell/pindleLib_store.hpp"
+#include "shell/sceneNames.hpp"
+#include "shell/skeleton.hpp"
 
 using testing_app::Booted;
 using Json = nlohmann::json;

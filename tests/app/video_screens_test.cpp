@@ -7,10 +7,10 @@
 #include <sstream>
 
 #include "app_fixture.hpp"
-#include "bottomBar.hpp"
+#include "shell/bottomBar.hpp"
 #include "engine/core/webview.hpp"
-#include "sceneNames.hpp"
-#include "skeleton.hpp"
+#include "shell/sceneNames.hpp"
+#include "shell/skeleton.hpp"
 
 using testing_app::Booted;
 namespace scene = app::scene;

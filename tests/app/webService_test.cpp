@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "app_fixture.hpp"
-#include "digest.hpp"
-#include "pindleLib_store.hpp"
+#include "shell/digest.hpp"
+#include "shell/pindleLib_store.hpp"
 #include "small_stack.hpp"
-#include "webService.hpp"
+#include "shell/webService.hpp"
 
 using namespace eng;
 using testing_app::Booted;

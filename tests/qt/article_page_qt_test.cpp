@@ -10,15 +10,15 @@
 #include <functional>
 #include <memory>
 
-#include "app.hpp"
+#include "shell/app.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/webview.hpp"
 #include "engine/qt/window.hpp"
-#include "globals.hpp"
+#include "shell/globals.hpp"
 #include "qt_fixture.hpp"
-#include "sceneNames.hpp"
-#include "settings.hpp"
-#include "skeleton.hpp"
+#include "shell/sceneNames.hpp"
+#include "shell/settings.hpp"
+#include "shell/skeleton.hpp"
 #include "standin.hpp"
 
 namespace {

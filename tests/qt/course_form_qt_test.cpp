@@ -5,14 +5,14 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app.hpp"
+#include "shell/app.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/qt/window.hpp"
-#include "globals.hpp"
-#include "pindleLib_store.hpp"
+#include "shell/globals.hpp"
+#include "shell/pindleLib_store.hpp"
 #include "qt_fixture.hpp"
-#include "sceneNames.hpp"
-#include "skeleton.hpp"
+#include "shell/sceneNames.hpp"
+#include "shell/skeleton.hpp"
 
 namespace {
 

@@ -3,12 +3,12 @@
 // folder as oskra-directory-<shape>-<name>.png.
 #include <QDir>
 
-#include "app.hpp"
+#include "shell/app.hpp"
 #include "engine/core/controls.hpp"
 #include "engine/core/scene.hpp"
 #include "qt_fixture.hpp"
-#include "sceneNames.hpp"
-#include "skeleton.hpp"
+#include "shell/sceneNames.hpp"
+#include "shell/skeleton.hpp"
 #include "standin.hpp"
 
 namespace {

@@ -4,11 +4,11 @@
 
 #include <functional>
 
-#include "app.hpp"
+#include "shell/app.hpp"
 #include "engine/core/controls.hpp"
 #include "engine/core/scene.hpp"
 #include "qt_fixture.hpp"
-#include "skeleton.hpp"
+#include "shell/skeleton.hpp"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The app's home screen on the Qt backend, drawn offscreen and read back.
 #include <QDir>
 
-#include "app.hpp"
+#include "shell/app.hpp"
 #include "engine/core/scene.hpp"
 #include "qt_fixture.hpp"
 

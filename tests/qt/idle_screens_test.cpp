@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QLineEdit>
 
-#include "app.hpp"
+#include "shell/app.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/qt/window.hpp"
 #include "screen_tour.hpp"

@@ -7,12 +7,12 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "app.hpp"
+#include "shell/app.hpp"
 #include "engine/qt/backend.hpp"
-#include "loginPopup.hpp"
-#include "pindleLib_store.hpp"
+#include "shell/loginPopup.hpp"
+#include "shell/pindleLib_store.hpp"
 #include "qt_fixture.hpp"
-#include "skeleton.hpp"
+#include "shell/skeleton.hpp"
 
 namespace {
 

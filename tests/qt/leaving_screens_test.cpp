@@ -7,13 +7,13 @@
 #include <QPlainTextEdit>
 #include <set>
 
-#include "app.hpp"
-#include "bottomBar.hpp"
+#include "shell/app.hpp"
+#include "shell/bottomBar.hpp"
 #include "engine/core/controls.hpp"
 #include "engine/core/scene.hpp"
-#include "pindleLib.hpp"
+#include "shell/pindleLib.hpp"
 #include "qt_fixture.hpp"
-#include "sceneNames.hpp"
+#include "shell/sceneNames.hpp"
 #include "screen_tour.hpp"
 
 namespace {

@@ -13,16 +13,16 @@
 #include <atomic>
 #include <thread>
 
-#include "app.hpp"
+#include "shell/app.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/qt/qt_alerts.hpp"
 #include "engine/qt/window.hpp"
-#include "globals.hpp"
-#include "loginPopup.hpp"
-#include "pindleLib_store.hpp"
+#include "shell/globals.hpp"
+#include "shell/loginPopup.hpp"
+#include "shell/pindleLib_store.hpp"
 #include "qt_fixture.hpp"
 #include "standin.hpp"
-#include "webService.hpp"
+#include "shell/webService.hpp"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "app.hpp"
+#include "shell/app.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/qt/backend.hpp"
-#include "globalHelpers.hpp"
-#include "globals.hpp"
-#include "pickerWheel.hpp"
-#include "pindleLib_images.hpp"
+#include "shell/globalHelpers.hpp"
+#include "shell/globals.hpp"
+#include "shell/pickerWheel.hpp"
+#include "shell/pindleLib_images.hpp"
 
 namespace {
 

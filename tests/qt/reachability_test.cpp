@@ -2,7 +2,7 @@
 // be brought fully into the band between the header and the bar's top.
 #include <set>
 
-#include "app.hpp"
+#include "shell/app.hpp"
 #include "engine/core/scene.hpp"
 #include "qt_fixture.hpp"
 #include "screen_tour.hpp"

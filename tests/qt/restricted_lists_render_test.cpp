@@ -4,12 +4,12 @@
 // as oskra-lists-<name>-<width>x<height>.png.
 #include <QDir>
 
-#include "app.hpp"
+#include "shell/app.hpp"
 #include "engine/core/scene.hpp"
-#include "pindleLib_store.hpp"
+#include "shell/pindleLib_store.hpp"
 #include "qt_fixture.hpp"
-#include "sceneNames.hpp"
-#include "skeleton.hpp"
+#include "shell/sceneNames.hpp"
+#include "shell/skeleton.hpp"
 #include "standin.hpp"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <cstdlib>
 
-#include "app.hpp"
+#include "shell/app.hpp"
 #include "engine/core/controls.hpp"
 #include "qt_fixture.hpp"
 #include "screen_tour.hpp"

@@ -8,20 +8,20 @@
 #include <optional>
 #include <sstream>
 
-#include "app.hpp"
-#include "bottomBar.hpp"
+#include "shell/app.hpp"
+#include "shell/bottomBar.hpp"
 #include "engine/core/controls.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/webview.hpp"
 #include "engine/qt/window.hpp"
-#include "globals.hpp"
-#include "loginPopup.hpp"
-#include "menuActions.hpp"
-#include "pickerWheel.hpp"
-#include "pindleLib_store.hpp"
-#include "skeleton.hpp"
+#include "shell/globals.hpp"
+#include "shell/loginPopup.hpp"
+#include "shell/menuActions.hpp"
+#include "shell/pickerWheel.hpp"
+#include "shell/pindleLib_store.hpp"
+#include "shell/skeleton.hpp"
 #include "standin.hpp"
-#include "webService.hpp"
+#include "shell/webService.hpp"
 
 namespace tour {
 

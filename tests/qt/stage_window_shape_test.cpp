@@ -7,14 +7,14 @@
 #include <QWindow>
 #include <cstdlib>
 
-#include "app.hpp"
+#include "shell/app.hpp"
 #include "engine/core/controls.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/qt/qt_alerts.hpp"
 #include "engine/qt/window.hpp"
 #include "qt_fixture.hpp"
-#include "sceneChange.hpp"
-#include "sceneNames.hpp"
+#include "shell/sceneChange.hpp"
+#include "shell/sceneNames.hpp"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // Each picture is written to the temporary folder as oskra-tools-<name>.png.
 #include <QDir>
 
-#include "app.hpp"
+#include "shell/app.hpp"
 #include "engine/core/controls.hpp"
 #include "engine/core/scene.hpp"
 #include "qt_fixture.hpp"
-#include "skeleton.hpp"
+#include "shell/skeleton.hpp"
 
 namespace {
 

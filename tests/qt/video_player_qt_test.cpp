@@ -6,13 +6,13 @@
 #include <QDir>
 #include <functional>
 
-#include "app.hpp"
+#include "shell/app.hpp"
 #include "engine/core/webview.hpp"
 #include "engine/qt/window.hpp"
-#include "globals.hpp"
+#include "shell/globals.hpp"
 #include "qt_fixture.hpp"
-#include "sceneNames.hpp"
-#include "skeleton.hpp"
+#include "shell/sceneNames.hpp"
+#include "shell/skeleton.hpp"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <optional>
 #include <sstream>
 
-#include "app/digest.hpp"
-#include "app/settings.hpp"
+#include "app/shell/digest.hpp"
+#include "app/shell/settings.hpp"
 
 namespace standin {
 
