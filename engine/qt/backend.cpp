@@ -93,7 +93,9 @@ QImage QtBackend::renderStage() {
 QImage QtBackend::renderStage(int width, int height) {
   const auto& m = rt_->metrics();
   QImage img = renderer_->render(rt_->stage(), m.contentWidth, m.contentHeight, width, height);
-  if (webViews_->count()) webViews_->paintOver(img, Viewport::fit(m.contentWidth, m.contentHeight, width, height));
+  Viewport vp = Viewport::fit(m.contentWidth, m.contentHeight, width, height);
+  if (webViews_->count()) webViews_->paintOver(img, vp);
+  alerts_->paintOver(img, vp.scale);
   return img;
 }
 

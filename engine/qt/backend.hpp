@@ -63,7 +63,7 @@ class QtBackend {
   void advance(double ms);
 
   // The whole stage, letterboxed, at the screen's pixel size or a given one,
-  // with the pages of the shown web views.
+  // with the pages of the shown web views and the alert that shows.
   QImage renderStage();
   QImage renderStage(int width, int height);
   bool saveStagePicture(const std::string& fullPath);

@@ -105,6 +105,9 @@ void AlertBox::place(const QRectF& screen, double scale) {
   for (size_t i = 0; i < buttons_.size(); ++i)
     buttons_[i]->setFont(sized(font_, kButtonSize * s, buttons_.size() > 1 && static_cast<int>(i) + 1 == safe_));
 
+  // The last layout's fixed size would bound the label's height for this one.
+  message_->setMinimumSize(0, 0);
+  message_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   int titleH = title_->text().isEmpty() ? 0 : title_->heightForWidth(inner);
   int messageH = message_->text().isEmpty() ? 0 : message_->heightForWidth(inner);
   // Two buttons side by side, more in a column.
@@ -292,6 +295,21 @@ void QtAlerts::fit(const QRectF& screen, double scale) {
     if (w != shown) shown->raise();
     break;
   }
+}
+
+void QtAlerts::paintOver(QImage& picture, double scale) {
+  AlertBox* box = top();
+  if (!box || picture.isNull()) return;
+  QRectF screen(QPointF(0, 0), QSizeF(picture.size()));
+  bool other = screen != screen_ || scale != scale_;
+  if (other) box->place(screen, scale);
+  QPainter p(&picture);
+  p.fillRect(picture.rect(), QColor(0, 0, 0, 100));
+  // Laid out for a screen at the origin, the box stands where the picture has it.
+  QWidget* panel = box->panel();
+  panel->render(&p, panel->pos(), panel->mask(), QWidget::DrawChildren);
+  p.end();
+  if (other) box->place(screen_, scale_);
 }
 
 size_t QtAlerts::openCount() const {

@@ -92,6 +92,9 @@ class QtAlerts : public Alerts {
   // pixels per content point; the window reports it on every frame.
   void fit(const QRectF& screen, double scale);
   size_t openCount() const;
+  // Paints the alert that shows over a picture of the whole screen, laid out
+  // for it (scale: the picture's pixels per content point), as it covers the window.
+  void paintOver(QImage& picture, double scale);
   // The alert that shows now, or null.
   AlertBox* top() const;
 

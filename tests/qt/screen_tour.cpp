@@ -1,8 +1,7 @@
 #include "screen_tour.hpp"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QMessageBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QTcpServer>
 #include <algorithm>
 #include <optional>
@@ -13,6 +12,7 @@
 #include "engine/core/controls.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/webview.hpp"
+#include "engine/qt/qt_alerts.hpp"
 #include "engine/qt/window.hpp"
 #include "shell/globals.hpp"
 #include "shell/loginPopup.hpp"
@@ -170,13 +170,12 @@ void Visit::waitForText(const std::string& text) {
   st_.backend->advance(500);  // a loading cover fades out
 }
 
-namespace {
-QMessageBox* openBox() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) return box;
-  return nullptr;
+void Visit::waitForAlert(const std::string& message) {
+  EXPECT_TRUE(st_.waitFor("an alert saying \"" + message + "\"", [&] {
+    auto* box = st_.backend->alerts().top();
+    return box && box->isVisible() && box->messageLabel()->text().toStdString() == message;
+  }));
 }
-}  // namespace
 
 void Visit::waitUntilGone(const std::string& text) {
   EXPECT_TRUE(st_.waitFor("the text \"" + text + "\" to go", [&] { return findText(rt().stagePtr(), text) == nullptr; }));
@@ -242,7 +241,8 @@ void walk(const Shape& shape, const std::function<void(const Stop&, qt_testing::
         k->removeSelf();
         a.globals().webViewInvisible = false;  // as closing it shows the pages again
       }
-    while (auto* box = openBox()) box->buttons().front()->click();
+    // Its alerts answered by the button that changes nothing, as the next stop starts clear.
+    while (auto* box = st.backend->alerts().top()) box->safeButton()->click();
   }
 }
 
@@ -635,11 +635,13 @@ const std::vector<Stop>& screenTour() {
           v.serverStopped();
           v.tapText("Save");
           v.waitUntilGone("Saving Course");
+          v.waitForAlert(webService::kUnexpectedError);
         }),
         courseForm("course-form-save-server-silent", "Lorry Loader", "2025-03-04", "2025-03-06", "", [](Visit& v) {
           v.serverSilent();
           v.tapText("Save");
           v.waitUntilGone("Saving Course");
+          v.waitForAlert(webService::kUnexpectedError);
         }),
         courseForm("course-form-lorry", "Lorry Loader", "2025-03-04", "2025-03-06", "Other"),
         // Its equipment rows, "Please Specify" shown for "Other".

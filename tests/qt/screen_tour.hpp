@@ -56,6 +56,9 @@ class Visit {
   // a failure of the test when that does not come.
   void waitForText(const std::string& text);
   void waitUntilGone(const std::string& text);
+  // Frames in real time until an alert with the message shows over the
+  // window; a failure of the test when none comes.
+  void waitForAlert(const std::string& message);
   // From here to the end of the stop, the app's server is stopped (nothing
   // listens) or silent (takes the request, never answers).
   void serverStopped();

@@ -212,6 +212,39 @@ double difference(const QImage& a, const QImage& b) {
   return sum / (x.width() * x.height());
 }
 
+TEST(QtAlertCover, APictureOfTheScreenShowsTheAlertAsTheWindowDoes) {
+  const std::string message = "An unexpected error occured. Please try again.";
+  for (auto [w, h] : kShapes) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    Desktop d(w, h);
+    openCourseForm(d);
+    app::gotoScene(app::scene::kCourseEditAdd);
+    d.st.backend->advance(600);
+    d.st.backend->services().alerts->show("Error", message, {"Ok"}, nullptr);
+    d.st.backend->frames(2);
+    qt::AlertBox* box = d.st.backend->alerts().top();
+    ASSERT_TRUE(box);
+    QRect panel = box->panel()->geometry();
+    QImage shown = d.window.grab().toImage(), picture = d.st.backend->renderStage();
+    EXPECT_TRUE(picture.save(pictureFile(QString("alert-picture-%1x%2").arg(w).arg(h))));
+    EXPECT_LT(difference(picture.copy(panel), shown.copy(panel)), 3) << "the box, its text and button where they show";
+    QPoint beside(panel.left() / 2, h / 3);
+    EXPECT_TRUE(qt_testing::near(picture, beside.x(), beside.y(), shown.pixelColor(beside))) << "the dimmed form";
+
+    // A picture of another size lays the box out for itself; the window's stays as it was.
+    QImage big = d.st.backend->renderStage(2 * w, 2 * h);
+    EXPECT_EQ(box->panel()->geometry(), panel);
+    QImage halved = big.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    EXPECT_LT(difference(halved.copy(panel), shown.copy(panel)), 20);
+  }
+  // Without a window the alert stands alone, and a picture still shows it over the screen.
+  qt_testing::QtStage st(360, 640);
+  st.backend->services().alerts->show("Error", message, {"Ok"}, nullptr);
+  QImage picture = st.backend->renderStage();
+  EXPECT_TRUE(qt_testing::near(picture, 60, 330, QColor(248, 248, 248))) << "the box in the middle";
+  EXPECT_GT(qt_testing::darkPixels(picture, QRect(40, 260, 280, 120)), 100) << "its words";
+}
+
 TEST(QtWindowShape, AResizeRescalesTheScreenItStartedWithAndTheNextScreenIsWholeToo) {
   for (auto [w, h] : kShapes) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
