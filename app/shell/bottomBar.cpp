@@ -4,7 +4,6 @@
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene.hpp"
 #include "shell/globals.hpp"
-#include "shell/localHtmlPage.hpp"
 #include "shell/sceneChange.hpp"
 #include "shell/sceneNames.hpp"
 
@@ -16,6 +15,14 @@ using pindleLib::TouchAreaButton;
 namespace {
 
 constexpr double kBarHeight = 44;
+
+// A bar tap ends the article and FAQ pages' visit: their page stack and where
+// level-1 back returns go, so nothing of it reaches the next visit.
+void endPageVisit() {
+  auto& g = G();
+  g.pageHistory.clear();
+  g.initialPrevScene.reset();
+}
 
 struct BottomBarEntry {
   const char* id;

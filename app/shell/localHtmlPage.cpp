@@ -125,12 +125,6 @@ int nextPageNumber() {
   return ++moduleState<Count>().last;
 }
 
-void endPageVisit() {
-  auto& g = G();
-  g.pageHistory.clear();
-  g.initialPrevScene.reset();
-}
-
 bool mentions(const std::string& text, std::initializer_list<const char*> words) {
   std::string l = text;
   std::transform(l.begin(), l.end(), l.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });

@@ -77,11 +77,6 @@ NumberedPage writeNumberedPage(const nlohmann::json& record, int number, bool fa
 // history entry kept from an earlier visit never finds another page in its file.
 int nextPageNumber();
 
-// Ends the article and FAQ pages' visit from the bottom bar: their page
-// stack and where level-1 back returns go, so nothing of it reaches the
-// next visit.
-void endPageVisit();
-
 // Whether the text in lower case holds one of the words.
 bool mentions(const std::string& text, std::initializer_list<const char*> words);
 
