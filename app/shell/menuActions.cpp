@@ -32,4 +32,12 @@ void openExternal(const std::string& url) {
   if (auto* sys = eng::rt().services().system) sys->openUrl(url);
 }
 
+std::function<void()> showOnPage(std::string page, std::string scene, std::string key, nlohmann::json value) {
+  return [page = std::move(page), scene = std::move(scene), key = std::move(key), value = std::move(value)] {
+    changePage(page);
+    if (!key.empty()) eng::rt().scenes().setVariable(key, value);
+    gotoScene(scene);
+  };
+}
+
 }  // namespace app

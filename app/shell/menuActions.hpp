@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 namespace app {
 
 // Marks the page, names the article by its title and identifier (decimal
@@ -19,5 +21,9 @@ void backToParent(const char* parent, const char* page, std::initializer_list<co
 
 // Hands the address to the system to open; whether it could is not examined.
 void openExternal(const std::string& url);
+
+// A tile's action: marks the page, stores `value` under `key` (when a key is
+// given) and shows the scene.
+std::function<void()> showOnPage(std::string page, std::string scene, std::string key = {}, nlohmann::json value = {});
 
 }  // namespace app

@@ -1,6 +1,7 @@
 // The list of one tool category. A row stores its tool index and shows the
 // tool information page.
 #include "shell/bottomBar.hpp"
+#include "shell/menuActions.hpp"
 #include "shell/skeleton.hpp"
 #include "shell/sceneNames.hpp"
 
@@ -46,21 +47,13 @@ class ToolsSelectedScene : public Screen {
                   changePage("tools");
                 }});
     std::vector<pindleLib::MenuRow> rows;
-    for (const auto& r : kRows) {
-      if (category != r.category) continue;
-      pindleLib::MenuRow row;
-      row.iconPath = r.icon;
-      row.title = r.title;
-      row.description = r.description;
-      row.category = r.category;
-      int index = r.toolIndex;
-      row.callback = [index] {
-        changePage("tools");
-        eng::rt().scenes().setVariable(scene::kToolsInfo, index);
-        gotoScene(scene::kToolsInfo);
-      };
-      rows.push_back(std::move(row));
-    }
+    for (const auto& r : kRows)
+      if (category == r.category)
+        rows.push_back({.iconPath = r.icon,
+                        .title = r.title,
+                        .description = r.description,
+                        .callback = showOnPage("tools", scene::kToolsInfo, scene::kToolsInfo, r.toolIndex),
+                        .category = r.category});
     pindleLib::TileStyle style;
     style.titleSize = 12;
     style.descriptionWrap = 170;
