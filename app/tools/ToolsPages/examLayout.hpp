@@ -10,6 +10,7 @@
 
 #include "engine/core/controls.hpp"
 #include "engine/core/display.hpp"
+#include "tools/ToolsPages/kit.hpp"
 
 namespace app::exam {
 
@@ -21,6 +22,17 @@ inline constexpr double kFieldWidth = 70, kFieldHeight = 30;
 
 // Centre y of a 29-point button whose top lies 12 points below bottom.
 inline double buttonBelow(double bottom) { return bottom + 12 + 29 / 2.0; }
+
+// A result page's Restart centred at x under bottom: removes the tool's keys
+// and shows its first page.
+inline kit::RestartOptions restartWithoutKeys(double x, double bottom, std::string firstPage,
+                                              std::vector<std::string> keys) {
+  return {.form = kit::RestartForm::FirstPageWithoutKeys,
+          .x = x,
+          .y = buttonBelow(bottom),
+          .firstPage = std::move(firstPage),
+          .keys = std::move(keys)};
+}
 
 // A label (font1 11) with optional small print (size 7) lines under it; the
 // row is as tall as that text or an input, whichever is taller.

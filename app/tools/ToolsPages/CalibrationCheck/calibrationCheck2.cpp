@@ -27,11 +27,7 @@ class Calibration2 : public kit::ToolPage {
                 kMiddleLeft, kInk, {G().font1, 13, 200});
       y = bottomOf(*l) + 20;
     }
-    addRestartButton(g, {.form = kit::RestartForm::FirstPageWithoutKeys,
-                         .x = centreX(),
-                         .y = buttonBelow(y),
-                         .firstPage = kPage1,
-                         .keys = kKeys});
+    addRestartButton(g, restartWithoutKeys(centreX(), y, kPage1, kKeys));
   }
 };
 

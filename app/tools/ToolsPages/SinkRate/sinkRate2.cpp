@@ -23,11 +23,7 @@ class SinkRate2 : public kit::ToolPage {
                                   plainNumber(kit::storedNumber("ratedCapacity")) +
                                   "kg load has been suspended at maximum hydraulic radius for 10 minutes.",
                               kLeft, y, kTopLeft, kInk, {G().font1, 13, 230});
-    addRestartButton(g, {.form = kit::RestartForm::FirstPageWithoutKeys,
-                         .x = centreX(),
-                         .y = buttonBelow(bottomOf(*sentence)),
-                         .firstPage = kPage1,
-                         .keys = kKeys});
+    addRestartButton(g, restartWithoutKeys(centreX(), bottomOf(*sentence), kPage1, kKeys));
   }
 };
 

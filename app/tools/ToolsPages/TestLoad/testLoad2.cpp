@@ -43,11 +43,7 @@ class TestLoad2 : public TestLoadPage {
     fields->push_back(kit::newDecimalField(g, fx, rowA.centreY, onEdit));
     fields->push_back(kit::newDecimalField(g, fx, rowS.centreY, onEdit));
 
-    addRestartButton(g, {.form = kit::RestartForm::FirstPageWithoutKeys,
-                         .x = centreX(),
-                         .y = buttonBelow(y),
-                         .firstPage = kPage1,
-                         .keys = kKeys});
+    addRestartButton(g, restartWithoutKeys(centreX(), y, kPage1, kKeys));
   }
 };
 
