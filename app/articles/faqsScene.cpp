@@ -12,6 +12,7 @@
 #include "shell/pindleLib_images.hpp"
 #include "shell/sceneNames.hpp"
 #include "shell/skeleton.hpp"
+#include "articles/serverArticlePage.hpp"
 #include "shell/webService.hpp"
 
 namespace app {
@@ -21,7 +22,7 @@ using Json = nlohmann::json;
 
 constexpr double kTitleWidth = 190;
 
-class FaqsScene : public Screen {
+class FaqsScene : public ServerArticlePage {
  public:
   void create(const eng::SceneEvent&) override {
     changePage("contact");
@@ -39,10 +40,7 @@ class FaqsScene : public Screen {
     pindleLib::back()->x += 4;  // 5 points inside the left edge
     HeaderTitleFit::step2OnEveryChange(titleText, kTitleWidth);
 
-    spinner_ = pindleLib::getSpinner();
-    container->insert(spinner_);
-    spinner_->x = m.centerX;
-    spinner_->y = m.centerY;
+    showSpinner();
     request_ = webService::retrieveFAQs(eng::guard(container, [this](const Json& data) { reply(data); }),
                                         eng::guard(container, [this] { failed(); }));
     container->enterFrameId = eng::rt().addEnterFrame([this] { page_.sync(); }, container);
@@ -50,12 +48,8 @@ class FaqsScene : public Screen {
 
  protected:
   void onHide() override {
-    overlay_.remove();
-    request_.cancel();
-    articleRequest_.cancel();
     if (page_.view()) page_.view()->removeSelf();
-    page_ = {};
-    spinner_.reset();
+    endPage();
     // The next visit builds the page from nothing.
     eng::rt().post([] {
       if (eng::rt().scenes().currentName() != scene::kFaqs) eng::rt().scenes().removeScene(scene::kFaqs);
@@ -63,11 +57,6 @@ class FaqsScene : public Screen {
   }
 
  private:
-  void dropSpinner() {
-    if (spinner_) spinner_->removeSelf();
-    spinner_.reset();
-  }
-
   // No reply: the overlay and spinner go, and back leads away as at level 1.
   void failed() {
     dropSpinner();
@@ -109,37 +98,22 @@ class FaqsScene : public Screen {
   }
 
   void articleReply(const std::string& id, const Json& data) {
-    const int number = nextPageNumber();
-    const Json* record = findRecord(data, [&](const Json& rid) { return recordText(rid) == id; });
-    if (!record || !page_.view()) return;
-    NumberedPage next = writeNumberedPage(*record, number, true);
-    titleText->setText(next.title);
-    page_.load(next.file);
-    G().pageHistory.push_back({next.file, next.title});
-    if (mentions(next.title, {"training"})) changePage("training");
+    auto title = openNumberedArticle(page_, *titleText, data, id, true);
+    if (title && mentions(*title, {"training"})) changePage("training");
   }
 
   void goBack() {
     auto& g = G();
     if (g.pageHistory.size() > 1) {
-      g.pageHistory.pop_back();
-      page_.load(g.pageHistory.back().link);
-      titleText->setText(g.pageHistory.back().title);
+      stepBackInHistory(page_, *titleText);
       changePage("contact");
     } else if (g.pageHistory.size() == 1 || !spinner_) {
       // With no entry the page leads away once its request has ended
       // without a page; while it waits, back does nothing.
-      std::string target = g.initialPrevScene.value_or(eng::rt().scenes().previousName());
-      gotoScene(target.empty() ? scene::kHome : target);
-      g.initialPrevScene.reset();
-      g.pageHistory.clear();
+      leaveVisit();
     }
   }
 
-  LocalHtmlPage page_;
-  PageOverlay overlay_;
-  std::shared_ptr<eng::Spinner> spinner_;
-  webService::Request request_, articleRequest_;
 };
 
 ENG_REGISTER_SCENE(scene::kFaqs, FaqsScene);

@@ -4,8 +4,11 @@
 #include <fstream>
 
 #include "engine/core/runtime.hpp"
+#include "engine/core/scene.hpp"
 #include "shell/globals.hpp"
 #include "shell/htmlPages.hpp"
+#include "shell/sceneChange.hpp"
+#include "shell/sceneNames.hpp"
 
 namespace app {
 
@@ -123,6 +126,35 @@ int nextPageNumber() {
     int last = 1;
   };
   return ++moduleState<Count>().last;
+}
+
+std::optional<std::string> openNumberedArticle(LocalHtmlPage& page, eng::Text& title, const nlohmann::json& data,
+                                               const std::string& id, bool faqForm) {
+  const int number = nextPageNumber();
+  const nlohmann::json* record = findRecord(data, [&](const nlohmann::json& rid) { return recordText(rid) == id; });
+  if (!record || !page.view()) return std::nullopt;
+  NumberedPage next = writeNumberedPage(*record, number, faqForm);
+  title.setText(next.title);
+  page.load(next.file);
+  G().pageHistory.push_back({next.file, next.title});
+  return next.title;
+}
+
+void stepBackInHistory(LocalHtmlPage& page, eng::Text& title) {
+  auto& history = G().pageHistory;
+  history.pop_back();
+  page.load(history.back().link);
+  title.setText(history.back().title);
+}
+
+std::string visitStart() { return G().initialPrevScene.value_or(eng::rt().scenes().previousName()); }
+
+void leaveVisit() {
+  auto& g = G();
+  std::string target = visitStart();
+  gotoScene(target.empty() ? scene::kHome : target);
+  g.initialPrevScene.reset();
+  g.pageHistory.clear();
 }
 
 bool mentions(const std::string& text, std::initializer_list<const char*> words) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -76,6 +77,21 @@ NumberedPage writeNumberedPage(const nlohmann::json& record, int number, bool fa
 // every call for as long as the app runs, across pages and visits, so a
 // history entry kept from an earlier visit never finds another page in its file.
 int nextPageNumber();
+
+// The article `id` of a reply as the next numbered page of the article and
+// FAQ pages: loaded into the page, its title shown and the newest entry of the
+// page history. Its title, or nothing when the reply has no such article or the
+// page no view (a number is taken either way).
+std::optional<std::string> openNumberedArticle(LocalHtmlPage& page, eng::Text& title, const nlohmann::json& data,
+                                               const std::string& id, bool faqForm);
+// One step back in the page history: the entry before the newest is loaded and
+// its title shown.
+void stepBackInHistory(LocalHtmlPage& page, eng::Text& title);
+// Where a page visit's level-1 back leads: where it began, else the previous scene.
+std::string visitStart();
+// Ends the visit at level 1: shows where it began (home when nothing) and
+// forgets its history.
+void leaveVisit();
 
 // Whether the text in lower case holds one of the words.
 bool mentions(const std::string& text, std::initializer_list<const char*> words);

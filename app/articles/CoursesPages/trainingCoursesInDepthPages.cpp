@@ -16,6 +16,7 @@
 #include "shell/sceneNames.hpp"
 #include "shell/settings.hpp"
 #include "shell/skeleton.hpp"
+#include "articles/serverArticlePage.hpp"
 #include "shell/webService.hpp"
 
 namespace app {
@@ -36,13 +37,7 @@ std::string sceneVariableText(const char* key) {
   return v.is_string() ? v.get<std::string>() : std::string();
 }
 
-// Where back at level 1 goes, and what the training mark looks at.
-std::string backTarget() {
-  auto& g = G();
-  return g.initialPrevScene.value_or(eng::rt().scenes().previousName());
-}
-
-class ArticlePage : public Screen {
+class ArticlePage : public ServerArticlePage {
  public:
   void create(const eng::SceneEvent&) override {
     auto& g = G();
@@ -59,10 +54,7 @@ class ArticlePage : public Screen {
     HeaderTitleFit::step1AtCreation(*titleText, kTitleWidth);
     HeaderTitleFit::step2OnEveryChange(titleText, kTitleWidth);
 
-    spinner_ = pindleLib::getSpinner();
-    container->insert(spinner_);
-    spinner_->x = m.centerX;
-    spinner_->y = m.centerY;
+    showSpinner();
 
     requestedId_ = sceneVariableText("trainingCourseID");
     request_ = webService::retrieveArticle(
@@ -73,18 +65,11 @@ class ArticlePage : public Screen {
   }
 
  protected:
-  void onHide() override {
-    overlay_.remove();
-    request_.cancel();
-    articleRequest_.cancel();
-    page_ = {};
-    spinner_.reset();
-  }
+  void onHide() override { endPage(); }
 
  private:
   void firstReply(const Json& data) {
-    if (spinner_) spinner_->removeSelf();
-    spinner_.reset();
+    dropSpinner();
     double wanted = pindleLib::numericValue(Json(requestedId_));
     const Json* record = findRecord(data, [&](const Json& id) { return pindleLib::numericValue(id) == wanted; });
     if (!record) {
@@ -121,7 +106,7 @@ class ArticlePage : public Screen {
       overlay_.remove();
       page_.pageLoaded();
     }
-    if (backTarget().find(scene::kTrainingSubMenuPrefix) != std::string::npos) changePage("training");
+    if (visitStart().find(scene::kTrainingSubMenuPrefix) != std::string::npos) changePage("training");
   }
 
   void route(const std::string& url) {
@@ -136,43 +121,30 @@ class ArticlePage : public Screen {
   }
 
   void articleReply(const std::string& id, const Json& data) {
-    const int number = nextPageNumber();
-    const Json* record = findRecord(data, [&](const Json& rid) { return recordText(rid) == id; });
-    if (!record || !page_.view()) {
+    auto title = openNumberedArticle(page_, *titleText, data, id, false);
+    if (!title) {
       overlay_.remove();
       return;
     }
-    NumberedPage next = writeNumberedPage(*record, number, false);
-    titleText->setText(next.title);
-    page_.load(next.file);
-    G().pageHistory.push_back({next.file, next.title});
-    if (mentions(next.title, {"course", "training"})) changePage("training");
+    if (mentions(*title, {"course", "training"})) changePage("training");
   }
 
   void goBack() {
     auto& g = G();
     changePage("info");
-    std::string target = backTarget();
+    std::string target = visitStart();
     if (target.find(scene::kTrainingSubMenuPrefix) != std::string::npos || target.find("training") != std::string::npos)
       changePage("training");
     if (g.pageHistory.size() > 1) {
-      g.pageHistory.pop_back();
-      page_.load(g.pageHistory.back().link);
-      titleText->setText(g.pageHistory.back().title);
+      stepBackInHistory(page_, *titleText);
     } else if (g.pageHistory.size() == 1) {
-      gotoScene(target.empty() ? scene::kHome : target);
-      g.initialPrevScene.reset();
-      g.pageHistory.clear();
+      leaveVisit();
       return;
     }
     if (titleText && mentions(titleText->text(), {"course", "training"})) changePage("training");
   }
 
   std::string requestedId_;
-  LocalHtmlPage page_;
-  PageOverlay overlay_;
-  std::shared_ptr<eng::Spinner> spinner_;
-  webService::Request request_, articleRequest_;
 };
 
 ENG_REGISTER_SCENE(scene::kCourseArticle, ArticlePage);
