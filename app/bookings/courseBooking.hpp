@@ -3,7 +3,9 @@
 // colour of its state bar, and whether the reply reports an error.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -17,6 +19,8 @@ using Json = nlohmann::json;
 // A field of a server record as text: texts as they are, numbers as number
 // text, anything else (absent included) empty.
 std::string recordText(const Json& record, const char* key);
+// Several such fields, each into its string.
+void readTexts(const Json& record, std::initializer_list<std::pair<std::string*, const char*>> fields);
 
 // "2016-04-06" -> "06 Apr 2016" (the day as it came). A date that does not
 // split on "-" into three pieces, or whose month is not 1 to 12, is shown as

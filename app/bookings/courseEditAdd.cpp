@@ -138,42 +138,29 @@ class CourseEditAdd : public Screen {
       boxes_[0].rect->touch = nullptr;
     }
     y += kPitch;
-    label("Course", y);
-    box(Box::Course, y, true);
-    y += kPitch;
-    label("Places", y);
-    box(Box::Places, y, true);
-    y += kPitch;
-    label("Driver CPC", y);
-    box(Box::Cpc, y, true);
-    y += kPitch;
+    auto boxRow = [&](const char* text, Box which, bool dropDown) {
+      label(text, y);
+      box(which, y, dropDown);
+      y += kPitch;
+    };
+    boxRow("Course", Box::Course, true);
+    boxRow("Places", Box::Places, true);
+    boxRow("Driver CPC", Box::Cpc, true);
     label("Location", y, 13, G().boldedFont);
     y += kPitch;
-    label("Company", y);
-    company_ = field(y);
-    y += kPitch;
-    label("Address", y);
-    address1_ = field(y);
-    y += kPitch;
-    address2_ = field(y);
-    y += kPitch;
-    label("Town / City", y);
-    town_ = field(y);
-    y += kPitch;
-    label("Postcode", y);
-    postcode_ = field(y);
-    y += kPitch;
-    label("Dates / Times", y, 13, G().boldedFont);
-    y += kPitch;
-    const std::pair<const char*, Box> dateRows[] = {{"Start Date", Box::StartDate},
-                                                    {"Start Time", Box::StartTime},
-                                                    {"End Time", Box::EndTime},
-                                                    {"End Date", Box::EndDate}};
-    for (auto& [text, which] : dateRows) {
-      label(text, y);
-      box(which, y, false);
+    // The second address line has no label of its own.
+    for (auto [text, f] : {std::pair{"Company", &company_}, std::pair{"Address", &address1_}, std::pair{"", &address2_},
+                           std::pair{"Town / City", &town_}, std::pair{"Postcode", &postcode_}}) {
+      if (*text) label(text, y);
+      *f = field(y);
       y += kPitch;
     }
+    label("Dates / Times", y, 13, G().boldedFont);
+    y += kPitch;
+    boxRow("Start Date", Box::StartDate, false);
+    boxRow("Start Time", Box::StartTime, false);
+    boxRow("End Time", Box::EndTime, false);
+    boxRow("End Date", Box::EndDate, false);
     endDateY_ = y - kPitch;
     for (auto [text, which] : {std::pair{"Final Day\nStart Time", Box::FinalStart},
                                std::pair{"Final Day\nEnd Time", Box::FinalEnd}}) {

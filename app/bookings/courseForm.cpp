@@ -151,12 +151,12 @@ Values load(const Json& course, const Json& userData, const Ymd& tomorrow) {
   std::string name = fieldText(course, "course_name");
   for (auto& t : courseTypes())
     if (name == t.name) v.course = name;
-  v.places = fieldText(course, "places");
-  v.company = fieldText(course, "loc_company");
-  v.address1 = fieldText(course, "loc_address1");
-  v.address2 = fieldText(course, "loc_address2");
-  v.town = fieldText(course, "loc_town");
-  v.postcode = fieldText(course, "loc_postcode");
+  readTexts(course, {{&v.places, "places"},
+                     {&v.company, "loc_company"},
+                     {&v.address1, "loc_address1"},
+                     {&v.address2, "loc_address2"},
+                     {&v.town, "loc_town"},
+                     {&v.postcode, "loc_postcode"}});
   if (hasField(course, "start_date")) loadDate(v.startDate, fieldText(course, "start_date"));
   if (hasField(course, "end_date")) loadDate(v.endDate, fieldText(course, "end_date"));
   if (hasField(course, "day1_start_time")) loadTime(v.startTime, fieldText(course, "day1_start_time"));

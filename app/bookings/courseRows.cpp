@@ -27,6 +27,10 @@ std::string recordText(const Json& record, const char* key) {
   return it == record.end() ? std::string() : webService::valueText(*it);
 }
 
+void readTexts(const Json& record, std::initializer_list<std::pair<std::string*, const char*>> fields) {
+  for (auto [to, key] : fields) *to = recordText(record, key);
+}
+
 std::string courseDateText(const std::string& startDate) {
   static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -70,13 +74,13 @@ std::vector<CourseRow> courseRows(const Json& reply) {
   std::vector<CourseRow> rows;
   for (auto& course : listField(reply, "courses")) {
     CourseRow r;
-    r.id = fieldText(course, "id");
-    r.startDate = fieldText(course, "start_date");
-    r.courseCode = fieldText(course, "course_code");
-    r.insId = fieldText(course, "ins_id");
-    r.town = fieldText(course, "loc_town");
-    r.company = fieldText(course, "loc_company");
-    r.completed = fieldText(course, "completed");
+    readTexts(course, {{&r.id, "id"},
+                       {&r.startDate, "start_date"},
+                       {&r.courseCode, "course_code"},
+                       {&r.insId, "ins_id"},
+                       {&r.town, "loc_town"},
+                       {&r.company, "loc_company"},
+                       {&r.completed, "completed"}});
     r.course = course;
     if (course.is_object()) {
       r.course["instructors"] = instructors;
