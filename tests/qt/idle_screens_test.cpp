@@ -44,8 +44,10 @@ TEST(QtIdle, HomeSettingsAndACalculatorPaintNothingWhenLeftAlone) {
     ASSERT_EQ(st.rt().scenes().currentName(), c.scene);
     EXPECT_GE(shownFields(window), c.fields);
 
+    // A real display shows the window in its own time: idle counts from its first paint.
+    ASSERT_TRUE(st.waitFor("the window's first paint", [&] { return window.paints() > 0; }));
+    QApplication::processEvents();
     int before = window.paints();
-    ASSERT_GT(before, 0) << "the window paints at all";
     st.backend->frames(60);
     QApplication::processEvents();
     EXPECT_EQ(window.paints() - before, 0) << "a second of idle frames";
