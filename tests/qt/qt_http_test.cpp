@@ -571,10 +571,12 @@ TEST(QtHttp, PlainHttpGoesOnlyToThisMachineNotEvenByARedirect) {
   auto away = rig.get(get(server.url("/to?url=http://app.oskra.example/answer")));
   ASSERT_TRUE(away);
   EXPECT_TRUE(away->isError);
-  EXPECT_EQ(server.requests(), 1) << "only the redirect itself";
   auto here = rig.get(get(server.url("/to?url=" + server.url("/answer"))));
   ASSERT_TRUE(here);
   EXPECT_EQ(here->body, "hello") << "plain http on this machine, redirects too";
+  // The server counts a request once its answer is out, so the count can lag the reply.
+  EXPECT_TRUE(rig.pumpUntil([&] { return server.requests() >= 3; }, 30000)) << "waited for the three requests";
+  EXPECT_EQ(server.requests(), 3) << "the two redirects and the answer on this machine, nothing through the proxy";
   QNetworkProxyFactory::setApplicationProxyFactory(nullptr);
 }
 
