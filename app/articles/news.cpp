@@ -79,10 +79,7 @@ NewsLink readNewsLink(const std::string& url, const std::string& contactPage) {
 
   // Only web addresses go to the system: a page's script could make a link
   // to a local program or any scheme the desktop has an opener for.
-  std::string lowerAddress = address;
-  std::transform(lowerAddress.begin(), lowerAddress.end(), lowerAddress.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  const bool web = lowerAddress.rfind("http://", 0) == 0 || lowerAddress.rfind("https://", 0) == 0;
+  const bool web = pindleLib::isWebAddress(address);
   if (address.find(".pdf") != std::string::npos) {
     if (!web) return link;
     link.address = NewsLink::Address::Pdf;

@@ -22,17 +22,6 @@ bool isSafe(unsigned char c) {
          c == '-';
 }
 
-bool isWebAddress(const std::string& url) {
-  auto starts = [&](const char* scheme) {
-    std::string s = scheme;
-    if (url.size() < s.size()) return false;
-    for (size_t i = 0; i < s.size(); ++i)
-      if (std::tolower(static_cast<unsigned char>(url[i])) != s[i]) return false;
-    return true;
-  };
-  return starts("http://") || starts("https://");
-}
-
 std::string cacheDir() { return rt().services().files->documentsDir() + "/" + kImageCacheFolder; }
 
 // A download's file until it is known to be an image: ".<name>.<n>.part".
@@ -67,6 +56,17 @@ void replaceSpinner(Spinner& sp, const std::shared_ptr<Image>& img) {
 }
 
 }  // namespace
+
+bool isWebAddress(const std::string& url) {
+  auto starts = [&](const char* scheme) {
+    std::string s = scheme;
+    if (url.size() < s.size()) return false;
+    for (size_t i = 0; i < s.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(url[i])) != s[i]) return false;
+    return true;
+  };
+  return starts("http://") || starts("https://");
+}
 
 std::shared_ptr<Spinner> getSpinner() {
   auto s = Spinner::make(20, 20);

@@ -24,6 +24,10 @@ inline constexpr const char* kImageCacheFolder = "imageCache";
 // an empty piece, one made only of dots, or one too long for a file name.
 std::optional<std::string> imageCacheName(const std::string& name);
 
+// Whether the address is a web address: it starts with "http://" or
+// "https://", in any case.
+bool isWebAddress(const std::string& url);
+
 using ImageLoaded = std::function<void(const std::shared_ptr<eng::Image>&)>;
 
 // The cached image at w x h when the cache holds one for name; otherwise a
