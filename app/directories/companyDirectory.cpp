@@ -304,15 +304,61 @@ std::vector<DetailRow> tpDetailRows(const Json& r) {
 std::string phoneUrl(const std::string& shown) {
   std::string digits;
   for (char c : shown)
-    if (!std::isspace(static_cast<unsigned char>(c))) digits += c;
+    if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
   return "tel:+44" + digits;
 }
 
-std::string mailUrl(const std::string& shown) { return "mailto:" + shown; }
+namespace {
+
+constexpr const char* kBlanks = " \t\n\r\f\v";
+
+std::string trimmed(const std::string& s) {
+  size_t b = s.find_first_not_of(kBlanks);
+  return b == std::string::npos ? std::string() : s.substr(b, s.find_last_not_of(kBlanks) - b + 1);
+}
+
+// Dot-separated parts, none of them empty.
+bool dotted(const std::string& s) {
+  return !s.empty() && s.front() != '.' && s.back() != '.' && s.find("..") == std::string::npos;
+}
+
+}  // namespace
+
+std::optional<std::string> mailUrl(const std::string& shown) {
+  const std::string address = trimmed(shown);
+  const size_t at = address.find('@');
+  if (at == std::string::npos || address.find('@', at + 1) != std::string::npos ||
+      !dotted(address.substr(0, at)) || !dotted(address.substr(at + 1)))
+    return std::nullopt;
+  // One address and nothing more: "?", "&", "," and the like would add
+  // headers, a body or further recipients. The local part's other
+  // characters go percent-encoded, as do the bytes of non-ASCII names.
+  static const std::string kPlain = "!$'*+-._~", kEncodedInLocal = "#%/=^`{|}";
+  std::string url = "mailto:";
+  for (size_t i = 0; i < address.size(); ++i) {
+    const auto c = static_cast<unsigned char>(address[i]);
+    const bool local = i < at;
+    if (std::isalnum(c) || i == at || (local ? kPlain.find(static_cast<char>(c)) != std::string::npos
+                                               : c == '-' || c == '.')) {
+      url += static_cast<char>(c);
+    } else if (c >= 0x80 || (local && kEncodedInLocal.find(static_cast<char>(c)) != std::string::npos)) {
+      static const char* kHex = "0123456789ABCDEF";
+      url += '%';
+      url += kHex[c >> 4];
+      url += kHex[c & 15];
+    } else {
+      return std::nullopt;
+    }
+  }
+  return url;
+}
 
 std::optional<std::string> webUrl(const std::string& shown) {
-  if (shown.empty()) return std::nullopt;
-  return "http://" + shown;
+  const std::string address = trimmed(shown);
+  for (unsigned char c : address)
+    if (c <= ' ' || c == 0x7f) return std::nullopt;
+  if (address.empty()) return std::nullopt;
+  return "http://" + address;
 }
 
 // --- search queries ---------------------------------------------------------------------

@@ -90,10 +90,12 @@ struct DetailRow {
 std::vector<DetailRow> memberDetailRows(const Json& record, bool showServices);
 std::vector<DetailRow> tpDetailRows(const Json& record);
 
-// What the phone, e-mail and web rows hand to the system; the web row opens
-// nothing for an empty text.
+// What the phone, e-mail and web rows hand to the system. A phone link
+// keeps only the text's digits; an e-mail link is one address with nothing
+// after it, and the e-mail and web rows open nothing for a text that does
+// not make one (an empty text included).
 std::string phoneUrl(const std::string& shown);
-std::string mailUrl(const std::string& shown);
+std::optional<std::string> mailUrl(const std::string& shown);
 std::optional<std::string> webUrl(const std::string& shown);
 
 // --- search queries ---------------------------------------------------------------------

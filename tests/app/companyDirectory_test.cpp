@@ -134,14 +134,62 @@ TEST(CompanyDirectory, DetailRows) {
   EXPECT_EQ(ticks, (std::vector<bool>{false, false, true, false, true}));
 }
 
+// The server's texts make one address of their kind, or none.
 TEST(CompanyDirectory, SystemAddresses) {
-  EXPECT_EQ(dir::phoneUrl("0101 1550\t011"), "tel:+4401011550011");
-  EXPECT_EQ(dir::phoneUrl(""), "tel:+44");
-  EXPECT_EQ(dir::mailUrl("info@a.example"), "mailto:info@a.example");
-  EXPECT_EQ(dir::mailUrl(""), "mailto:");
-  EXPECT_EQ(dir::webUrl("www.a.example"), "http://www.a.example");
-  EXPECT_EQ(dir::webUrl("https://a.example"), "http://https://a.example");
-  EXPECT_EQ(dir::webUrl(""), std::nullopt);
+  const std::pair<const char*, const char*> phones[] = {
+      {"0101 1550\t011", "tel:+4401011550011"},
+      {"", "tel:+44"},
+      {"+(01234) 567-890", "tel:+4401234567890"},
+      {"0123;ext=9,,#*", "tel:+4401239"},
+      {"0123\n?body=x&cc=a@b", "tel:+440123"},
+  };
+  for (auto [text, url] : phones) EXPECT_EQ(dir::phoneUrl(text), url) << text;
+
+  const std::pair<std::string, std::optional<std::string>> mails[] = {
+      {"info@a.example", "mailto:info@a.example"},
+      {"  Info.Desk+cranes@sub.a-b.example \t", "mailto:Info.Desk+cranes@sub.a-b.example"},
+      {"o'neil_~!$*@a.example", "mailto:o'neil_~!$*@a.example"},
+      {"a/b=c%d#e{|}^`@a.example", "mailto:a%2Fb%3Dc%25d%23e%7B%7C%7D%5E%60@a.example"},
+      {"j\xC3\xBCrgen@m\xC3\xBCller.example", "mailto:j%C3%BCrgen@m%C3%BCller.example"},
+      {"x@y?attach=/home/user/.ssh/id_rsa", std::nullopt},
+      {"x@y&body=hello", std::nullopt},
+      {"x@y?cc=z@w", std::nullopt},
+      {"a?b@y", std::nullopt},
+      {"a&b@y", std::nullopt},
+      {"x@y,z@w", std::nullopt},
+      {"x@y;z@w", std::nullopt},
+      {"x@y z", std::nullopt},
+      {"x y@z", std::nullopt},
+      {"x@y\nBcc: z@w", std::nullopt},
+      {std::string("x@y\0z", 5), std::nullopt},
+      {"x@y\x7F", std::nullopt},
+      {"x@y#frag", std::nullopt},
+      {"\"x\"@y", std::nullopt},
+      {"<x@y>", std::nullopt},
+      {"x@[127.0.0.1]", std::nullopt},
+      {"x@y:25", std::nullopt},
+      {"x@y@z", std::nullopt},
+      {"x@y/../z", std::nullopt},
+      {".x@y", std::nullopt},
+      {"x..y@z", std::nullopt},
+      {"x@y.", std::nullopt},
+      {"@y", std::nullopt},
+      {"x@", std::nullopt},
+      {"xy", std::nullopt},
+      {"  ", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& [text, url] : mails) EXPECT_EQ(dir::mailUrl(text), url) << text;
+
+  const std::pair<const char*, std::optional<std::string>> webs[] = {
+      {"www.a.example", "http://www.a.example"},
+      {" www.a.example/x?y=1&z=2 ", "http://www.a.example/x?y=1&z=2"},
+      {"https://a.example", "http://https://a.example"},
+      {"a.example b.example", std::nullopt},
+      {"a.example\r\nX: y", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& [text, url] : webs) EXPECT_EQ(dir::webUrl(text), url) << text;
 }
 
 // The search records of the forms as the list request sends them.
