@@ -78,12 +78,13 @@ bool SignatureImages::loadable(const std::string& fullPath) {
 
 HttpId ScriptedHttp::request(const HttpRequest& req, std::function<void(const HttpResponse&)> done) {
   HttpId id = next_++;
-  if (plainHttpElsewhere(req.url)) {
+  const bool clear = plainHttpElsewhere(req.url);
+  if (clear || !httpScheme(req.url)) {
     // Never sent, so never among sent(); its refusal arrives as a reply would.
-    if (onRefusedInTheClear) onRefusedInTheClear(req.url);
+    if (clear && onRefusedInTheClear) onRefusedInTheClear(req.url);
     refused_.insert(id);
-    Runtime::current().post([this, id, done = std::move(done)] {
-      if (refused_.erase(id) && done) done(networkError(kRefusedInTheClear));
+    Runtime::current().post([this, id, clear, done = std::move(done)] {
+      if (refused_.erase(id) && done) done(networkError(clear ? kRefusedInTheClear : kRefusedScheme));
     });
     return id;
   }

@@ -29,6 +29,12 @@ bool isNetworkFailure(QNetworkReply::NetworkError e) {
 }
 
 
+// The service speaks only these: another scheme (file, ftp, data, ...) would
+// read this machine's files or reach what the app never talks to.
+bool webScheme(const QUrl& url) {
+  return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
+}
+
 // Plain http only to this machine's own addresses, as Qt reads the address
 // and as the app's own check does.
 bool inTheClearElsewhere(const QUrl& url) {
@@ -124,6 +130,10 @@ HttpId QtHttp::request(const HttpRequest& req, std::function<void(const HttpResp
   p->done = std::move(done);
 
   QUrl url(QString::fromStdString(req.url));
+  if (url.isValid() && !url.scheme().isEmpty() && !webScheme(url)) {
+    deliver(id, failure(kRefusedScheme), std::move(p->done));
+    return id;
+  }
   if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty()) {
     deliver(id, failure("invalid address: " + req.url), std::move(p->done));
     return id;
@@ -177,10 +187,12 @@ HttpId QtHttp::request(const HttpRequest& req, std::function<void(const HttpResp
                          if (!it->second->pumpQueued) pump(id);
                        }),
       // Qt follows a redirect only on the same footing or up to https, and
-      // tells us first: plain http to another machine ends the request.
+      // tells us first: plain http to another machine, or another scheme,
+      // ends the request.
       QObject::connect(reply, &QNetworkReply::redirected, reply,
                        [this, id, reply](const QUrl& to) {
-                         if (inTheClearElsewhere(reply->url().resolved(to))) fail(id, "redirect refused");
+                         QUrl next = reply->url().resolved(to);
+                         if (!webScheme(next) || inTheClearElsewhere(next)) fail(id, "redirect refused");
                        }),
   };
   if (req.deadlineMs > 0) QTimer::singleShot(req.deadlineMs, reply, [this, id] { fail(id, "timed out"); });

@@ -29,6 +29,17 @@ inline bool isLoopbackHost(std::string host) {
   }
 }
 
+// Whether url is of a scheme the HTTP service sends: http or https.
+inline bool httpScheme(const std::string& url) {
+  auto starts = [&](const std::string& scheme) {
+    if (url.size() < scheme.size()) return false;
+    for (size_t i = 0; i < scheme.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+    return true;
+  };
+  return starts("http:") || starts("https:");
+}
+
 // Whether url is plain http to a host that is not this machine's own.
 inline bool plainHttpElsewhere(const std::string& url) {
   const std::string scheme = "http:";

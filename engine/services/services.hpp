@@ -92,6 +92,9 @@ class Http {
   // and this hears of it first (on the event thread, from inside request()).
   std::function<void(const std::string& url)> onRefusedInTheClear;
   static constexpr const char* kRefusedInTheClear = "refused: plain http to another machine";
+  // Only http and https are sent: a request of any other scheme (file: too)
+  // is never made, and its completion reports it refused.
+  static constexpr const char* kRefusedScheme = "refused: neither http nor https";
 };
 
 // --- Alerts -----------------------------------------------------------------

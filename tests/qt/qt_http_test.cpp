@@ -580,6 +580,46 @@ TEST(QtHttp, PlainHttpGoesOnlyToThisMachineNotEvenByARedirect) {
   QNetworkProxyFactory::setApplicationProxyFactory(nullptr);
 }
 
+TEST(QtHttp, OnlyHttpAndHttpsAreFetchedNotEvenByARedirect) {
+  LoopbackServer server;
+  QTemporaryDir dir;
+  const std::string secret = dir.filePath("secret.txt").toStdString();
+  std::ofstream(secret) << "private";
+  const std::string port = std::to_string(server.port());
+  HttpRig rig;
+  int refusedInTheClear = 0;
+  rig.http.onRefusedInTheClear = [&](const std::string&) { ++refusedInTheClear; };
+  for (const std::string& url : std::vector<std::string>{"file://localhost" + secret, "file://" + secret, "FILE://LOCALHOST" + secret,
+                                 "ftp://127.0.0.1:" + port + "/answer", "ws://127.0.0.1:" + port + "/answer",
+                                 "gopher://127.0.0.1:" + port + "/answer", "data:text/plain,private",
+                                 "qrc:/private",
+                                 "made-up://127.0.0.1:" + port + "/answer"}) {
+    for (bool download : {false, true}) {
+      auto req = get(url);
+      const std::string target = dir.filePath("got.part").toStdString();
+      if (download) req.downloadTo = target;
+      auto r = rig.get(req);
+      ASSERT_TRUE(r) << url;
+      EXPECT_TRUE(r->isError) << url;
+      EXPECT_EQ(r->errorText, eng::Http::kRefusedScheme) << url;
+      EXPECT_TRUE(r->body.empty()) << url;
+      EXPECT_FALSE(QFile::exists(QString::fromStdString(target))) << url << ": nothing written";
+    }
+  }
+  for (const std::string& to : std::vector<std::string>{"file://localhost" + secret, "file://" + secret}) {
+    auto r = rig.get(get(server.url("/to?url=" + to)));
+    ASSERT_TRUE(r) << to;
+    EXPECT_TRUE(r->isError) << to;
+    EXPECT_EQ(r->body.find("private"), std::string::npos) << to;
+  }
+  EXPECT_EQ(refusedInTheClear, 0) << "not a plain-http refusal";
+  EXPECT_TRUE(rig.pumpUntil([&] { return server.requests() >= 2; }, 30000)) << "waited for the two redirects";
+  EXPECT_EQ(server.requests(), 2) << "only the redirects reached the server";
+  auto ok = rig.get(get(server.url("/answer")));
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(ok->body, "hello");
+}
+
 TEST(QtHttp, CertificatesAreCheckedForNameAndDateAndRedirectsStaySafe) {
   QTemporaryDir dir;
   TestAuthority authority(dir.path().toStdString());
