@@ -1,62 +1,51 @@
-// Start-up to the home screen, the home screen's create and one idle frame,
-// on the headless backend; peak memory is reported as a counter.
+// Start-up to the home screen (in the simulator and as a user starts it,
+// splash first), the home screen's create and one idle frame, on the
+// headless backend. Each case's peak memory is its own: the same case run in
+// a process of its own.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
-#include <memory>
+#include <algorithm>
+#include <cstdio>
+#include <string>
 
-#include "shell/app.hpp"
-#include "engine/headless/headless.hpp"
-#include "shell/skeleton.hpp"
+#include "headless_cases.hpp"
+#include "probe_run.hpp"
 
 namespace {
 
-eng::headless::HeadlessOptions simulator() {
-  eng::headless::HeadlessOptions o;
-  o.device.simulator = true;
-  return o;
-}
-
-double peakRssMiB() {
-  rusage ru{};
-  getrusage(RUSAGE_SELF, &ru);
-  return ru.ru_maxrss / 1024.0;
-}
-
-void BM_StartupToHomeHeadless(benchmark::State& state) {
-  for (auto _ : state) {
-    eng::headless::Headless h(simulator());
-    app::App a(h.runtime());
-    a.start();
-    h.frame();
-    benchmark::DoNotOptimize(h.runtime().scenes().currentName());
+void reportPeak(benchmark::State& state, const std::string& which) {
+  bench::Probe p({OSKRA_HEADLESS_PROBE, which, std::to_string(std::min<long>(state.iterations(), 50))});
+  long kib = -1;
+  if (std::sscanf(p.line().c_str(), "peak_rss_kib=%ld", &kib) != 1 || !p.finish()) {
+    state.SkipWithError("the headless probe did not report");
+    return;
   }
-  state.counters["peak_rss_MiB"] = peakRssMiB();
+  state.counters["peak_rss_MiB"] = kib / 1024.0;
 }
-BENCHMARK(BM_StartupToHomeHeadless)->Unit(benchmark::kMicrosecond);
+
+void BM_StartupToHomeHeadless(benchmark::State& state, bool simulator) {
+  for (auto _ : state)
+    if (bench::startToHome(simulator) != "homeScene") {
+      state.SkipWithError("the home screen did not show");
+      return;
+    }
+  reportPeak(state, simulator ? "start" : "start_splash");
+}
+BENCHMARK_CAPTURE(BM_StartupToHomeHeadless, simulator, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_StartupToHomeHeadless, splash, false)->Unit(benchmark::kMicrosecond);
 
 void BM_HomeCreate(benchmark::State& state) {
-  eng::headless::Headless h(simulator());
-  app::App a(h.runtime());
-  a.start();
-  h.frame();
-  for (auto _ : state) {
-    // Each change discards the view and runs create again.
-    app::gotoScene("settingsScene");
-    app::gotoScene("homeScene");
-    h.frame();  // frees the discarded views
-  }
-  state.counters["peak_rss_MiB"] = peakRssMiB();
+  bench::AtHome home;
+  for (auto _ : state) home.createHomeAgain();
+  reportPeak(state, "home_create");
 }
 BENCHMARK(BM_HomeCreate)->Unit(benchmark::kMicrosecond);
 
 void BM_IdleFrame(benchmark::State& state) {
-  eng::headless::Headless h(simulator());
-  app::App a(h.runtime());
-  a.start();
-  h.advance(1000);
-  for (auto _ : state) h.frame();
-  state.counters["peak_rss_MiB"] = peakRssMiB();
+  bench::AtHome home;
+  home.h.advance(1000);
+  for (auto _ : state) home.h.frame();
+  reportPeak(state, "idle_frame");
 }
 BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMicrosecond);
 

@@ -1,31 +1,29 @@
 // Idle probe: the app in a shown window on one screen (the values typed into
 // its fields), its frame clock running by real time; after a settling second,
-// ten seconds of idle, then one line with the CPU time and pictures painted.
-//   bench_idle_probe SCENE [TEXT...]
-#include <sys/resource.h>
-
+// ten seconds of idle, then one line with the CPU time, the pictures painted
+// and the wake-ups of the event thread and of the whole process.
+//   bench_idle_probe SCENE [--server URL] [--set NAME JSON]... [TEXT...]
+// --server names the app's server; --set gives the screen a variable before
+// it shows.
 #include <QApplication>
-#include <QEventLoop>
-#include <QTimer>
-#include <cstdio>
+#include <QThread>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "bench/probes/probe.hpp"
 #include "bench/qt_stage.hpp"
 #include "engine/core/display.hpp"
 #include "engine/core/scene.hpp"
 #include "shell/sceneChange.hpp"
 
 namespace {
-double cpuSeconds() {
-  rusage ru{};
-  getrusage(RUSAGE_SELF, &ru);
-  return ru.ru_utime.tv_sec + ru.ru_stime.tv_sec + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
-}
-
-// The event loop, sleeping between events, for ms.
-void runFor(int ms) {
-  QEventLoop loop;
-  QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-  loop.exec();
+bool loading(eng::qt::QtBackend& backend) {
+  bool up = backend.system().activity();
+  eng::forEachObject(backend.runtime().stagePtr(),
+                     [&](const eng::ObjectPtr& o) { up = up || o->debugName == "loadingOverlay"; });
+  return up;
 }
 }  // namespace
 
@@ -33,23 +31,37 @@ int main(int argc, char** argv) {
   if (argc < 2) return 2;
   bench::prepareQt();
   QApplication qapp(argc, argv);
-  bench::WindowedApp desktop(360, 640, /*simulator=*/true);
+  std::string server;
+  std::vector<std::pair<std::string, eng::Json>> vars;
+  std::vector<std::string> typed;
+  for (int i = 2; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--server") == 0 && i + 1 < argc) {
+      server = argv[++i];
+    } else if (std::strcmp(argv[i], "--set") == 0 && i + 2 < argc) {
+      vars.emplace_back(argv[i + 1], eng::Json::parse(argv[i + 2]));
+      i += 2;
+    } else {
+      typed.emplace_back(argv[i]);
+    }
+  }
+  bench::WindowedApp desktop(360, 640, /*simulator=*/true, server);
   auto& backend = desktop.backend;
   backend.advance(1000);  // the bars have slid in
   std::string scene = argv[1];
+  for (auto& [name, value] : vars) backend.runtime().scenes().setVariable(name, value);
   if (scene != "homeScene") app::gotoScene(scene);
   backend.advance(100);
+  // A list's reply comes over loopback in real time.
+  for (int i = 0; i < 2000 && loading(backend); ++i) {
+    backend.frames(1);
+    QThread::msleep(5);
+  }
   auto fields = eng::objectsOfKind<eng::TextField>(backend.runtime().scenes().currentScene()->view,
                                                    eng::Kind::TextField);
-  for (int i = 2; i < argc && static_cast<size_t>(i - 2) < fields.size(); ++i) fields[i - 2]->userInput(argv[i]);
+  for (size_t i = 0; i < typed.size() && i < fields.size(); ++i) fields[i]->userInput(typed[i]);
   backend.advance(2000);  // the change of screen has ended
-  if (backend.runtime().scenes().currentName() != scene) return 1;
+  if (backend.runtime().scenes().currentName() != scene || loading(backend)) return 1;
   desktop.window.start();
-  runFor(1000);
-  int paints = desktop.window.paints();
-  double cpu = cpuSeconds();
-  runFor(10000);
-  std::printf("cpu_s=%.3f paints=%d fields=%zu\n", cpuSeconds() - cpu, desktop.window.paints() - paints,
-              fields.size());
+  probe::idle([&] { return desktop.window.paints(); }, fields.size());
   return 0;
 }

@@ -1,22 +1,25 @@
 // The least Qt widgets program that shows something: an application and one
 // shown window with one picture (the home screen's background), up to its
 // first paint, then the same line as the home-screen probe, for comparison.
+// With --idle it then idles as the idle probe does and prints its line.
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <cstdlib>
+#include <cstring>
 
 #include "bench/probes/probe.hpp"
 
 namespace {
 struct PaintWatch : QObject {
-  bool painted = false;
+  int paints = 0;
   bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) painted = true;
+    if (e->type() == QEvent::Paint) ++paints;
     return false;
   }
 };
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -28,7 +31,10 @@ int main(int argc, char** argv) {
   PaintWatch watch;
   w.installEventFilter(&watch);
   w.show();
-  if (!probe::untilPainted([&] { return watch.painted; })) return 1;
-  probe::report(false);
+  if (!probe::untilPainted([&] { return watch.paints > 0; })) return 1;
+  if (argc > 1 && std::strcmp(argv[1], "--idle") == 0)
+    probe::idle([&] { return watch.paints; }, 0);
+  else
+    probe::report(false);
   return 0;
 }

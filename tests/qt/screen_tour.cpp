@@ -210,7 +210,7 @@ void Visit::serverSilent() {
 }
 
 void walk(const Shape& shape, const std::function<void(const Stop&, qt_testing::QtStage&, Visit&)>& look,
-          bool pages) {
+          bool pages, int passes) {
   // The lists come from the stand-in server's sample content.
   standin::Server server{{.fixturesDir = STANDIN_FIXTURES, .checkConstant = app::Settings{}.checkConstant}};
   server.start(0);
@@ -227,22 +227,24 @@ void walk(const Shape& shape, const std::function<void(const Stop&, qt_testing::
   st.backend->advance(1000);
   Visit v(st, pages);
   const app::Settings settings = a.globals().settings;
-  for (const auto& stop : screenTour()) {
-    a.globals().settings = settings;  // a stop that stopped the server had it for itself only
-    stop.reach(v);
-    v.frames();
-    // At rest: the previous screen's cover has faded out, this one's has come or gone.
-    EXPECT_TRUE(st.waitFor("every fade and slide run out", [&] { return st.rt().activeTransitions() == 0; }))
-        << stop.name;
-    look(stop, st, v);
-    auto kids = st.rt().stage().children();
-    for (auto& k : kids)
-      if (k->debugName == "loginPopup") {
-        k->removeSelf();
-        a.globals().webViewInvisible = false;  // as closing it shows the pages again
-      }
-    // Its alerts answered by the button that changes nothing, as the next stop starts clear.
-    while (auto* box = st.backend->alerts().top()) box->safeButton()->click();
+  for (int pass = 0; pass < passes; ++pass) {
+    for (const auto& stop : screenTour()) {
+      a.globals().settings = settings;  // a stop that stopped the server had it for itself only
+      stop.reach(v);
+      v.frames();
+      // At rest: the previous screen's cover has faded out, this one's has come or gone.
+      EXPECT_TRUE(st.waitFor("every fade and slide run out", [&] { return st.rt().activeTransitions() == 0; }))
+          << stop.name;
+      look(stop, st, v);
+      auto kids = st.rt().stage().children();
+      for (auto& k : kids)
+        if (k->debugName == "loginPopup") {
+          k->removeSelf();
+          a.globals().webViewInvisible = false;  // as closing it shows the pages again
+        }
+      // Its alerts answered by the button that changes nothing, as the next stop starts clear.
+      while (auto* box = st.backend->alerts().top()) box->safeButton()->click();
+    }
   }
 }
 

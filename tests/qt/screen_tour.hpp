@@ -84,9 +84,10 @@ const std::vector<Stop>& screenTour();
 // Starts the app at the shape and brings it to each stop in turn, where look
 // sees it at rest (every fade and slide run out); what a stop opened over the
 // screen is closed before the next. With pages, a window hosts real browser
-// views, so the web pages load as on a device.
+// views, so the web pages load as on a device. With passes, the same app
+// goes round the tour that many times.
 void walk(const Shape& shape, const std::function<void(const Stop&, qt_testing::QtStage&, Visit&)>& look,
-          bool pages = false);
+          bool pages = false, int passes = 1);
 
 // Every button, tile and field a user needs on the stage that cannot be
 // brought fully into the band between the header and the bar's top (or, in
