@@ -31,8 +31,10 @@ namespace pindleLib {
 namespace {
 
 constexpr const char* kFileName = "savedData.json";
-// Where a file that does not decode is put aside, for a look by hand.
+// Where files that do not decode are put aside, for a look by hand: the
+// newest as ".1", the earlier ones a number up, the oldest dropped past the last.
 constexpr const char* kSetAsideName = "savedData.json.unreadable";
+constexpr int kSetAsideCopies = 3;
 // The table holds replies' values a few levels down.
 constexpr int kMaxTableDepth = app::kMaxJsonDepth + 8;
 constexpr const char* kPasswordEntry = "savedPassword";
@@ -53,9 +55,9 @@ eng::CredentialStore* credentials() {
   return eng::Runtime::hasCurrent() ? eng::rt().services().credentials : nullptr;
 }
 
-std::string filePath(const char* name = kFileName) {
+std::string filePath(const std::string& name = kFileName) {
   auto* files = eng::rt().services().files;
-  return files ? files->path(name) : std::string(name);
+  return files ? files->path(name) : name;
 }
 
 // The table the content decodes to, or nothing.
@@ -135,6 +137,17 @@ bool moveSecretsOut(Json& table) {
   return changed;
 }
 
+std::string setAsideName(int n) { return std::string(kSetAsideName) + "." + std::to_string(n); }
+
+// Puts the file aside as the newest copy, keeping the earlier ones. The name
+// it got, or nothing when it could not be moved.
+std::optional<std::string> setAside() {
+  for (int n = kSetAsideCopies - 1; n >= 1; --n)
+    ::rename(filePath(setAsideName(n)).c_str(), filePath(setAsideName(n + 1)).c_str());
+  if (::rename(filePath().c_str(), filePath(setAsideName(1)).c_str()) != 0) return std::nullopt;
+  return setAsideName(1);
+}
+
 void ensureLoaded() {
   auto& s = store();
   if (s.loaded) return;
@@ -146,10 +159,16 @@ void ensureLoaded() {
     in.close();
     if (auto table = decodeTable(buf.str())) {
       s.table = std::move(*table);
-    } else if (::rename(filePath().c_str(), filePath(kSetAsideName).c_str()) == 0) {
-      eng::rt().print(std::string(kFileName) + " could not be read; it was set aside as " + kSetAsideName);
     } else {
-      eng::rt().print(std::string(kFileName) + " could not be read");
+      auto aside = setAside();
+      eng::rt().print(std::string(kFileName) + " could not be read" + (aside ? "; it was set aside as " + *aside : ""));
+      // Read once a run, so the user hears of it once.
+      if (auto* alerts = eng::rt().services().alerts)
+        alerts->show("Saved Data",
+                     std::string("The app's saved data could not be read") + (aside ? " and was set aside" : "") +
+                         ", so the app starts without it. If you were logged in, please enter your login again in "
+                         "Settings.",
+                     {"Ok"}, nullptr);
     }
   }
   if (moveSecretsOut(s.table)) writeTable();

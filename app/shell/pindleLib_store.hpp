@@ -42,7 +42,8 @@ double numericValue(const Json& v);
 
 // Decodes the content of the saved-data file: an object, or an empty table
 // for anything else. Never throws. A file that does not decode to a table is
-// renamed "savedData.json.unreadable" by the first read of a run.
+// renamed "savedData.json.unreadable.1" by the first read of a run (earlier
+// ones move up to ".3", the oldest dropped), and an alert says so.
 Json decodeSaveTable(const std::string& content);
 
 // Removes the temporary files of saves that a killed process left in the

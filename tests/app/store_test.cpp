@@ -130,15 +130,51 @@ TEST(SavedData, AnUndecodableFileIsSetAsideAndTheAppStartsClean) {
       AppRun r(d.dir);
       EXPECT_TRUE(pindleLib::getSaveValue("userDetails").is_null()) << content.substr(0, 40);
       EXPECT_FALSE(fs::exists(d.file()));
-      EXPECT_EQ(Docs::readFile(d.dir + "/savedData.json.unreadable"), content) << "renamed, not deleted";
+      EXPECT_EQ(Docs::readFile(d.dir + "/savedData.json.unreadable.1"), content) << "renamed, not deleted";
       auto& lines = r.h->console();
       EXPECT_NE(std::find(lines.begin(), lines.end(),
-                          "savedData.json could not be read; it was set aside as savedData.json.unreadable"),
+                          "savedData.json could not be read; it was set aside as savedData.json.unreadable.1"),
                 lines.end());
       pindleLib::setSaveValue("userDetails", Json{{"username", "u"}}, true);
       EXPECT_EQ(d.json(), Json({{"userDetails", {{"username", "u"}}}}));
     });
   }
+}
+
+// Each bad start keeps the copies set aside before it (the newest three) and
+// says so once in the window, however often the table is read.
+TEST(SavedData, UnreadableStartsKeepEarlierCopiesAndTellTheUserOnceEach) {
+  Docs d;
+  auto copy = [&](int n) { return d.dir + "/savedData.json.unreadable." + std::to_string(n); };
+  for (int start = 1; start <= 4; ++start) {
+    const std::string bad = "{bad " + std::to_string(start);
+    d.write(bad);
+    AppRun r(d.dir);
+    EXPECT_TRUE(pindleLib::getSaveValue("userDetails").is_null());
+    EXPECT_EQ(pindleLib::savedUserName(), "");
+    pindleLib::setSaveValue("MBSearchData", Json{{"company", "C"}}, true);
+    EXPECT_FALSE(pindleLib::hasMemberAccess());
+    r.h->frame();
+    auto& alerts = r.h->alerts().all();
+    ASSERT_EQ(alerts.size(), 1u) << "start " << start;
+    EXPECT_EQ(alerts[0].title, "Saved Data");
+    EXPECT_EQ(alerts[0].message,
+              "The app's saved data could not be read and was set aside, so the app starts without it. If you were "
+              "logged in, please enter your login again in Settings.");
+    EXPECT_EQ(alerts[0].buttons, std::vector<std::string>{"Ok"});
+    for (int n = 1; n <= 3; ++n)
+      EXPECT_EQ(Docs::readFile(copy(n)), n <= start ? "{bad " + std::to_string(start + 1 - n) : "")
+          << "start " << start << ", copy " << n;
+    EXPECT_FALSE(fs::exists(copy(4))) << "the oldest dropped";
+    d.write("{bad");  // read once a run: not seen
+    EXPECT_EQ(pindleLib::getSaveValue("MBSearchData")["company"], "C");
+    EXPECT_EQ(r.h->alerts().all().size(), 1u);
+  }
+  d.write(R"({"MBSearchData":{"company":"C"}})");
+  AppRun good(d.dir);
+  EXPECT_EQ(pindleLib::getSaveValue("MBSearchData")["company"], "C");
+  EXPECT_TRUE(good.h->alerts().all().empty()) << "a readable file says nothing";
+  EXPECT_EQ(Docs::readFile(copy(1)), "{bad 4") << "and moves no copy";
 }
 
 TEST(SavedData, ALoginRecordNestedTooDeepIsNeverSaved) {

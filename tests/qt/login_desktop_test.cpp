@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
@@ -11,6 +12,8 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <fstream>
+#include <optional>
 #include <thread>
 
 #include "shell/app.hpp"
@@ -31,12 +34,14 @@ using qt_testing::QtStage;
 
 struct Desktop {
   standin::Server server{{.fixturesDir = STANDIN_FIXTURES, .checkConstant = app::Settings{}.checkConstant}};
-  QtStage st{544, 816};
+  QtStage st;
   qt::StageWindow window{*st.backend};
   std::unique_ptr<app::App> a;
-  Desktop() {
+  // savedData: the saved-data file's content as the app finds it at start.
+  explicit Desktop(int w = 544, int h = 816, const std::optional<std::string>& savedData = std::nullopt) : st(w, h) {
+    if (savedData) std::ofstream(st.docPath("savedData.json")) << *savedData;
     server.start(0);
-    window.resize(544, 816);
+    window.resize(w, h);
     a = std::make_unique<app::App>(st.rt());
     a->globals().settings.serverBase = server.baseUrl();
     a->start();
@@ -115,6 +120,35 @@ TEST(QtLogin, SettingsScreenLogsInOverTheNetwork) {
   EXPECT_EQ(d.openBox(), nullptr);
   EXPECT_TRUE(pindleLib::hasInstructorAccess()) << "cl_user 1 of the sample provider";
   EXPECT_EQ(pindleLib::getSavedPassword(), "Loader&Crane 9");
+}
+
+// A start that finds the saved data unreadable says so in the window once,
+// the first time the data is read (here the settings screen), and not on
+// later reads. The window is written as oskra-login-unreadable-<shape>.png.
+TEST(QtLogin, UnreadableSavedDataIsToldOnceInTheWindow) {
+  for (auto [w, h] : {std::pair{320, 480}, {360, 640}, {1080, 2340}}) {
+    const std::string shape = std::to_string(w) + "x" + std::to_string(h);
+    Desktop d(w, h, R"({"userDetails":{"username":"provider1")");
+    d.tap(d.image("IMG/HomeScene/settingButton.png"));
+    ASSERT_EQ(d.st.rt().scenes().currentName(), "settingsScene") << shape;
+    EXPECT_EQ(d.waitForBox(),
+              "The app's saved data could not be read and was set aside, so the app starts without it. If you were "
+              "logged in, please enter your login again in Settings.")
+        << shape;
+    EXPECT_TRUE(d.st.backend->renderStage().save(QDir::tempPath() + "/oskra-login-unreadable-" +
+                                                 QString::fromStdString(shape) + ".png"));
+    QTest::mouseClick(d.openBox()->buttons().front(), Qt::LeftButton);
+    d.st.backend->frames(2);
+    EXPECT_EQ(d.openBox(), nullptr) << shape;
+    EXPECT_TRUE(d.edits().at(0)->text().isEmpty()) << shape << ": no user name from the unreadable file";
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(d.st.docPath("savedData.json.unreadable.1")))) << shape;
+    // Home and back to the settings screen: the data is read again, nothing more is said.
+    d.tap(d.image("IMG/HomeScene/homeButton.png"));
+    d.tap(d.image("IMG/HomeScene/settingButton.png"));
+    ASSERT_EQ(d.st.rt().scenes().currentName(), "settingsScene") << shape;
+    d.st.backend->frames(5);
+    EXPECT_EQ(d.st.backend->alerts().openCount(), 0u) << shape;
+  }
 }
 
 TEST(QtLogin, PopupAboveTheBarWithItsFieldsAndAFailedLogin) {
