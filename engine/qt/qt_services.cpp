@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QDesktopServices>
 #include <QDir>
-#include <QImageReader>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
@@ -13,6 +12,8 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "engine/qt/renderer.hpp"
 
 namespace eng::qt {
 
@@ -84,10 +85,8 @@ std::string QtFiles::defaultResourceDir() {
 
 // --- images, clock -----------------------------------------------------------------
 
-bool QtImages::loadable(const std::string& fullPath) {
-  QImageReader reader(QString::fromStdString(fullPath));
-  return !reader.read().isNull();
-}
+// From the header alone: a picture small on the wire may be huge in pixels.
+bool QtImages::loadable(const std::string& fullPath) { return !pictureSize(QString::fromStdString(fullPath)).isEmpty(); }
 
 LocalDate QtClock::today() {
   QDate d = QDate::currentDate();

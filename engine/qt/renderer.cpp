@@ -16,6 +16,9 @@ namespace {
 constexpr size_t kMaxTints = 512;
 constexpr qsizetype kMaxScaledBytes = 256 << 20;
 constexpr int kMaxScaledPixels = 4096 * 4096;
+// Larger pictures from the documents (the server's) are decoded off the
+// event thread, at their drawn size; ours are decoded whole as they come.
+constexpr qint64 kDecodedWholeUpTo = 1024 * 1024;
 
 QRectF boxRect(const Bounds& b) { return QRectF(b.xMin, b.yMin, b.width(), b.height()); }
 
@@ -29,7 +32,27 @@ std::string withSuffix(const std::string& path, const std::string& suffix) {
 }
 
 bool fileExists(const std::string& p) { return QFileInfo::exists(QString::fromStdString(p)); }
+
+qint64 pixels(QSize s) { return qint64(s.width()) * s.height(); }
+
+QImage readPicture(QImageReader& reader) {
+  QImage img = reader.read();
+  if (img.isNull()) return img;
+  img = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  img.setDevicePixelRatio(1);  // the reader reads "@2x" names as 2; sizes here are our own
+  return img;
+}
+
+// A size as cache keys carry it.
+std::string sizeTag(QSize s) { return std::to_string(s.width()) + 'x' + std::to_string(s.height()); }
 }  // namespace
+
+QSize pictureSize(const QString& path) {
+  QImageReader reader(path);
+  QSize s = reader.canRead() ? reader.size() : QSize();
+  if (s.isEmpty() || pixels(s) > kMaxPicturePixels) return {};
+  return s;
+}
 
 QColor toQColor(const Color& c, double alphaFactor) {
   return QColor(channel(c.r), channel(c.g), channel(c.b), channel(c.a * alphaFactor));
@@ -48,6 +71,14 @@ Renderer::Renderer(const FontRegistry& fonts, Files* files, Log log, TextLayouts
     : fonts_(fonts), files_(files), log_(std::move(log)) {
   if (!layouts) ownLayouts_ = std::make_unique<TextLayouts>(fonts);
   layouts_ = layouts ? layouts : ownLayouts_.get();
+  inbox_ = std::make_unique<QObject>();
+  // One at a time: a decode's passing memory is held once.
+  pool_.setMaxThreadCount(1);
+}
+
+Renderer::~Renderer() {
+  pool_.clear();
+  pool_.waitForDone();
 }
 
 void Renderer::clearCache() {
@@ -64,9 +95,71 @@ QImage Renderer::render(Object& root, double contentW, double contentH, int pw, 
   img.fill(background);
   QPainter p(&img);
   Viewport vp = Viewport::fit(contentW, contentH, pw, ph);
+  finishDecodes_ = true;
   paint(p, root, vp, vp.scale);
+  finishDecodes_ = false;
   p.end();
   return img;
+}
+
+qsizetype Renderer::cachedBytes() const {
+  qsizetype n = 0;
+  for (const auto& [key, d] : images_) n += d.image.sizeInBytes();
+  for (const auto* m : {&tints_, &scaled_})
+    for (const auto& [key, k] : *m) n += k.image.sizeInBytes();
+  return n;
+}
+
+size_t Renderer::pendingDecodes() const {
+  return std::count_if(images_.begin(), images_.end(), [](const auto& e) { return e.second.pending != 0; });
+}
+
+void Renderer::recountScaled() {
+  scaledBytes_ = 0;
+  for (const auto& [key, k] : scaled_) scaledBytes_ += k.image.sizeInBytes();
+}
+
+void Renderer::releaseUndrawn() {
+  std::erase_if(images_, [&](const auto& e) { return e.second.drawn != paintNo_; });
+  for (auto* m : {&tints_, &scaled_}) std::erase_if(*m, [&](const auto& e) { return e.second.drawn != paintNo_; });
+  recountScaled();
+}
+
+// Keeps what the last paint drew, and of the rest the most recently drawn
+// within the undrawn budget.
+void Renderer::trim() {
+  // A decode for what no longer shows is not wanted.
+  std::erase_if(images_, [&](const auto& e) { return e.second.pending && e.second.drawn != paintNo_; });
+  struct Undrawn {
+    quint64 drawn;
+    qsizetype bytes;
+    std::function<void()> drop;
+  };
+  qsizetype total = 0;
+  auto sum = [&](const auto& map) {
+    for (const auto& [key, e] : map)
+      if (e.drawn != paintNo_) total += e.image.sizeInBytes();
+  };
+  sum(images_);
+  sum(tints_);
+  sum(scaled_);
+  if (total <= undrawnBudget_) return;
+  std::vector<Undrawn> undrawn;
+  auto collect = [&](auto& map) {
+    for (auto it = map.begin(); it != map.end(); ++it)
+      if (it->second.drawn != paintNo_ && !it->second.image.isNull())
+        undrawn.push_back({it->second.drawn, it->second.image.sizeInBytes(), [&map, key = it->first] { map.erase(key); }});
+  };
+  collect(images_);
+  collect(tints_);
+  collect(scaled_);
+  std::sort(undrawn.begin(), undrawn.end(), [](const Undrawn& a, const Undrawn& b) { return a.drawn < b.drawn; });
+  for (auto& u : undrawn) {
+    if (total <= undrawnBudget_) break;
+    u.drop();
+    total -= u.bytes;
+  }
+  recountScaled();
 }
 
 // The painter follows the walk: each object's transform, opacity and clip
@@ -100,6 +193,7 @@ struct Renderer::Painting {
 };
 
 void Renderer::paint(QPainter& p, Object& root, const Viewport& vp, double pixelsPerPoint, bool nativeFields) {
+  ++paintNo_;
   pixelsPerPoint_ = pixelsPerPoint;
   nativeFields_ = nativeFields;
   lookedAt_.clear();
@@ -116,6 +210,7 @@ void Renderer::paint(QPainter& p, Object& root, const Viewport& vp, double pixel
   // Two pixels of slack: images snap to whole pixels and edges are smoothed.
   walkVisible(root, base, view, p.opacity(), 2.0, painting);
   p.restore();
+  trim();
 }
 
 void Renderer::drawLeaf(QPainter& p, Object& o) {
@@ -178,25 +273,77 @@ void Renderer::drawPlaceholder(QPainter& p, const QRectF& box) {
   p.drawLine(box.topRight(), box.bottomLeft());
 }
 
-const Renderer::Decoded& Renderer::decoded(const std::string& fullPath, bool mayChange) {
+const Renderer::Decoded& Renderer::decoded(const std::string& fullPath, bool mayChange, QSize drawn) {
   auto it = images_.find(fullPath);
+  bool look = it == images_.end();
   qint64 stamp = 0;
   // Files in the documents may be rewritten: looked at once per picture.
-  if (mayChange && !lookedAt_.insert(fullPath).second && it != images_.end()) return it->second;
-  if (mayChange) {
+  if (mayChange && lookedAt_.insert(fullPath).second) {
     QFileInfo fi(QString::fromStdString(fullPath));
     stamp = fi.exists() ? fi.lastModified().toMSecsSinceEpoch() ^ (fi.size() << 20) : 0;
+    look = look || it->second.stamp != stamp;
   }
-  if (it != images_.end() && it->second.stamp == stamp) return it->second;
-  Decoded d;
-  d.stamp = stamp;
-  QImageReader reader(QString::fromStdString(fullPath));
-  QImage img = reader.read();
-  if (!img.isNull()) {
-    d.image = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    d.image.setDevicePixelRatio(1);  // the reader reads "@2x" names as 2; sizes here are our own
+  if (look) {
+    Decoded d;
+    d.stamp = stamp;
+    QString path = QString::fromStdString(fullPath);
+    d.full = pictureSize(path);
+    d.whole = !mayChange || pixels(d.full) <= kDecodedWholeUpTo;
+    if (!d.full.isEmpty() && d.whole) {
+      QImageReader reader(path);
+      d.image = readPicture(reader);
+    }
+    it = images_.insert_or_assign(fullPath, std::move(d)).first;
   }
-  return images_[fullPath] = std::move(d);
+  Decoded& d = it->second;
+  d.drawn = paintNo_;
+  if (!d.whole && !d.full.isEmpty()) {
+    // At most the file's own size; a decode already asked for serves from
+    // the drawn size up to twice it.
+    QSize want = drawn.isEmpty() ? d.full : drawn.boundedTo(d.full);
+    QSize have = d.wanted;
+    bool serves = have.isValid() && have.width() >= want.width() && have.height() >= want.height() &&
+                  have.width() <= 2 * want.width() && have.height() <= 2 * want.height();
+    if (!serves) decodeAt(fullPath, d, want);
+    else if (d.pending && finishDecodes_) decodeAt(fullPath, d, have);
+  }
+  return d;
+}
+
+void Renderer::decodeAt(const std::string& fullPath, Decoded& d, QSize size) {
+  d.wanted = size;
+  QString path = QString::fromStdString(fullPath);
+  if (finishDecodes_) {
+    QImageReader reader(path);
+    reader.setScaledSize(size);
+    d.image = readPicture(reader);
+    d.pending = 0;
+    d.ticket = Ticket();
+    return;
+  }
+  // Until it comes the picture shows as it is, if at all.
+  quint64 serial = d.pending = ++serial_;
+  QObject* inbox = inbox_.get();
+  pool_.start([this, inbox, fullPath, path, size, serial, wanted = d.ticket.issue()] {
+    if (!*wanted) return;
+    QImageReader reader(path);
+    reader.setScaledSize(size);
+    QImage img = readPicture(reader);
+    // The inbox outlives every decode; what it holds is dropped with it.
+    QMetaObject::invokeMethod(
+        inbox, [this, fullPath, serial, img = std::move(img)]() mutable { delivered(fullPath, serial, std::move(img)); },
+        Qt::QueuedConnection);
+  });
+}
+
+void Renderer::delivered(const std::string& fullPath, quint64 serial, QImage image) {
+  auto it = images_.find(fullPath);
+  // Let go of meanwhile, or asked again at another size: not wanted.
+  if (it == images_.end() || it->second.pending != serial) return;
+  it->second.pending = 0;
+  it->second.ticket = Ticket();
+  it->second.image = std::move(image);
+  if (onPictureReady) onPictureReady();
 }
 
 const std::string& Renderer::resolve(const Image& img) {
@@ -215,15 +362,21 @@ const std::string& Renderer::resolve(const Image& img) {
   return known.emplace(img.path, std::move(full)).first->second;
 }
 
-const QImage* Renderer::tinted(const std::string& fullPath, const Color& tint, std::string& key) {
+const QImage* Renderer::tinted(const std::string& fullPath, const Color& tint, QSize drawn, std::string& key,
+                               bool& pending) {
   bool mayChange = !files_ || fullPath.rfind(files_->resourceDir(), 0) != 0;
-  const Decoded& d = decoded(fullPath, mayChange);
+  const Decoded& d = decoded(fullPath, mayChange, drawn);
+  pending = d.pending != 0;
   if (d.image.isNull()) return nullptr;
   int r = channel(tint.r), g = channel(tint.g), b = channel(tint.b);
-  key = fullPath + '#' + std::to_string(d.stamp) + '#' + std::to_string((r << 16) | (g << 8) | b);
+  key = fullPath + '#' + std::to_string(d.stamp) + '#' + sizeTag(d.image.size()) + '#' +
+        std::to_string((r << 16) | (g << 8) | b);
   if (r == 255 && g == 255 && b == 255) return &d.image;
   auto it = tints_.find(key);
-  if (it != tints_.end()) return &it->second;
+  if (it != tints_.end()) {
+    it->second.drawn = paintNo_;
+    return &it->second.image;
+  }
   if (tints_.size() > kMaxTints) tints_.clear();
   // Premultiplied channels scale linearly, so a multiply keeps them valid.
   QImage out = d.image.copy();
@@ -234,15 +387,20 @@ const QImage* Renderer::tinted(const std::string& fullPath, const Color& tint, s
       px[x] = qRgba(qRed(c) * r / 255, qGreen(c) * g / 255, qBlue(c) * b / 255, qAlpha(c));
     }
   }
-  return &(tints_[key] = std::move(out));
+  return &(tints_[key] = {std::move(out), paintNo_}).image;
 }
 
 void Renderer::drawImage(QPainter& p, const Image& img) {
   QRectF box = boxRect(img.localBox());
+  QTransform t = p.worldTransform();
+  QRectF dev = t.mapRect(box);
+  QSize size(static_cast<int>(std::lround(dev.width())), static_cast<int>(std::lround(dev.height())));
   const std::string& full = resolve(img);
   std::string key;
-  const QImage* pic = tinted(full, img.fill, key);
+  bool pending = false;
+  const QImage* pic = tinted(full, img.fill, size, key, pending);
   if (!pic) {
+    if (pending) return;
     if (reported_.insert(full).second && log_) log_("Image not found or unreadable: " + img.path);
     drawPlaceholder(p, box);
     return;
@@ -250,24 +408,22 @@ void Renderer::drawImage(QPainter& p, const Image& img) {
   if (img.fill.a < 1) p.setOpacity(p.opacity() * std::clamp(img.fill.a, 0.0, 1.0));
   // Unrotated images are scaled once to their size on the target and then
   // copied each frame, which is much cheaper than scaling while drawing.
-  QTransform t = p.worldTransform();
   if (t.type() <= QTransform::TxScale && t.m11() > 0 && t.m22() > 0) {
-    QRectF dev = t.mapRect(box);
-    QSize size(static_cast<int>(std::lround(dev.width())), static_cast<int>(std::lround(dev.height())));
     if (size.width() > 0 && size.height() > 0 && size.width() * size.height() <= kMaxScaledPixels) {
-      key += '#' + std::to_string(size.width()) + 'x' + std::to_string(size.height());
+      key += '#' + sizeTag(size);
       auto it = scaled_.find(key);
       if (it == scaled_.end()) {
         if (scaledBytes_ > kMaxScaledBytes) {
           scaled_.clear();
           scaledBytes_ = 0;
         }
-        it = scaled_.emplace(key, pic->scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)).first;
-        scaledBytes_ += it->second.sizeInBytes();
+        it = scaled_.emplace(key, Kept{pic->scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)}).first;
+        scaledBytes_ += it->second.image.sizeInBytes();
       }
+      it->second.drawn = paintNo_;
       p.save();
       p.resetTransform();
-      p.drawImage(QPointF(std::round(dev.left()), std::round(dev.top())), it->second);
+      p.drawImage(QPointF(std::round(dev.left()), std::round(dev.top())), it->second.image);
       p.restore();
       return;
     }

@@ -63,6 +63,7 @@ StageWindow::StageWindow(QtBackend& backend, QWidget* parent) : QWidget(parent),
     update();
   };
   backend_.system().onActivityChanged = [this] { update(); };
+  backend_.renderer().onPictureReady = [this] { update(); };
   backend_.alerts().setParent(this);
   backend_.fields().setHost(this);
   backend_.webViews().setHost(this);
@@ -75,6 +76,7 @@ StageWindow::~StageWindow() {
   timer_.stop();
   backend_.runtime().render = nullptr;
   backend_.system().onActivityChanged = nullptr;
+  backend_.renderer().onPictureReady = nullptr;
   backend_.alerts().setParent(nullptr);
   backend_.fields().setHost(nullptr);
   backend_.webViews().setHost(nullptr);
