@@ -287,10 +287,11 @@ class CourseEditAdd : public Screen {
     }
   }
 
+  // The object's centre comes to a quarter of the content area's height (not
+  // the view's) below the top of the scroll view.
   void scrollToQuarter(const Object& o) {
-    double visible = scrollView->height();
-    double target = -(o.y - visible / 4);
-    scrollView->setContentY(std::clamp(target, scrollView->minContentY(), 0.0));
+    double target = rt().metrics().contentHeight / 4 - o.y;
+    scrollView->scrollTo(std::clamp(target, scrollView->minContentY(), 0.0), 400);
   }
 
   // --- layout by course type --------------------------------------------------------

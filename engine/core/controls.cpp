@@ -76,19 +76,24 @@ double ScrollView::contentHeight() const {
 
 void ScrollView::setContentHeight(std::optional<double> h) {
   fixedHeight_ = h;
-  setContentY(offset_);
+  moveTo(offset_);
 }
 
 double ScrollView::minContentY() const { return std::min(0.0, viewH_ - bottomInset_ - contentHeight()); }
 
 void ScrollView::setContentY(double y) {
+  stopScroll();
+  moveTo(y);
+}
+
+void ScrollView::moveTo(double y) {
   offset_ = std::clamp(y, minContentY(), 0.0);
   sync();
 }
 
 void ScrollView::drag(const TouchEvent& ev) {
   if (locked_ || vDisabled_) return;
-  setContentY(startOffset_ + (ev.y - startY_));
+  moveTo(startOffset_ + (ev.y - startY_));
   double t = Runtime::hasCurrent() ? rt().now() : 0;
   double dt = t - lastT_;
   if (dt > 0) velocity_ = (ev.y - lastY_) / dt;
@@ -101,6 +106,7 @@ bool ScrollView::onTouch(const TouchEvent& ev) {
   switch (ev.phase) {
     case TouchPhase::Began:
       stopMomentum();
+      stopScroll();
       measured_.reset();
       rt().setFocus(self, ev.id);
       dragging_ = true;
@@ -129,6 +135,7 @@ bool ScrollView::onTouch(const TouchEvent& ev) {
 void ScrollView::takeFocus(const TouchEvent& ev) {
   auto self = std::static_pointer_cast<ScrollView>(shared_from_this());
   stopMomentum();
+  stopScroll();
   measured_.reset();
   rt().setFocus(self, ev.id);
   dragging_ = true;
@@ -151,7 +158,7 @@ void ScrollView::startMomentum() {
     double dt = std::max(0.0, now - last);
     last = now;
     double before = offset_;
-    setContentY(offset_ + velocity_ * dt);
+    moveTo(offset_ + velocity_ * dt);
     velocity_ *= std::pow(0.95, dt / (1000.0 / 60.0));
     if (std::abs(velocity_) >= 0.02 && offset_ != before) return true;
     momentumId_ = 0;
@@ -162,6 +169,22 @@ void ScrollView::startMomentum() {
 void ScrollView::stopMomentum() {
   if (momentumId_ && Runtime::hasCurrent()) rt().removeEnterFrame(momentumId_);
   momentumId_ = 0;
+}
+
+void ScrollView::scrollTo(double y, double ms) {
+  stopScroll();
+  stopMomentum();
+  const double from = offset_;
+  // The animation ends with the view, so the step may hold the view itself.
+  scrollId_ = rt().animate(shared_from_this(), ms, Easing::Linear, [this, from, y](double t) {
+    moveTo(from + (y - from) * t);
+    if (t >= 1) scrollId_ = 0;
+  });
+}
+
+void ScrollView::stopScroll() {
+  if (scrollId_ && Runtime::hasCurrent()) rt().removeEnterFrame(scrollId_);
+  scrollId_ = 0;
 }
 
 // --- TextField -------------------------------------------------------------------

@@ -49,7 +49,10 @@ class ScrollView : public Group {
 
   // Content offset: 0 at the top, negative when scrolled down.
   double contentY() const { return offset_; }
-  void setContentY(double y);  // clamped to the range
+  void setContentY(double y);  // clamped to the range; ends a scrollTo under way
+  // Scrolls to the offset y over ms, an engine animation owned by the view;
+  // a touch on the view stops it where it stands.
+  void scrollTo(double y, double ms);
   double minContentY() const;  // most negative offset
   double contentHeight() const;
   // A height that stands for the content's (a list that knows its rows
@@ -81,6 +84,8 @@ class ScrollView : public Group {
   void drag(const TouchEvent& ev);
   void startMomentum();
   void stopMomentum();
+  void stopScroll();
+  void moveTo(double y);  // the offset, clamped, without ending a scroll
 
   void sync();
   GroupPtr content_;
@@ -93,6 +98,7 @@ class ScrollView : public Group {
   double startY_ = 0, startOffset_ = 0;
   double lastY_ = 0, lastT_ = 0, velocity_ = 0;
   int momentumId_ = 0;
+  int scrollId_ = 0;
   std::optional<double> fixedHeight_;
   mutable std::optional<double> measured_;
   mutable size_t measuredChildren_ = 0;

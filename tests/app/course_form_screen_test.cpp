@@ -20,7 +20,8 @@ const Json kInstructors = Json::parse(R"([{"ins_id": "12", "ins_name": "Ingrid"}
 
 struct Form {
   Booted b;
-  explicit Form(const Json& course, const Json& clUser = 0) {
+  explicit Form(const Json& course, const Json& clUser = 0, DeviceInfo device = testing_app::simulatorDevice())
+      : b(device) {
     pindleLib::setSaveValue("userDetails",
                             Json{{"username", "provider1"}, {"data", {{"cl_user", clUser}, {"name", "Owen"}}}});
     pindleLib::setSavedToken("tok");
@@ -43,6 +44,24 @@ struct Form {
       }
     }, false);
     b->frame();
+  }
+  ScrollView& view() {
+    ScrollView* sv = nullptr;
+    b->walk([&](const ObjectPtr& o) {
+      if (o->kind() == Kind::ScrollView) sv = static_cast<ScrollView*>(o.get());
+    }, false);
+    return *sv;
+  }
+  // The top of the form's scroll view, in content coordinates.
+  double viewTop() {
+    double x, y;
+    view().localToContent(0, view().localBox().yMin, x, y);
+    return y;
+  }
+  // Scrolls so that the object stands in the middle of the form's view.
+  void scrollToMiddle(const Object& o) {
+    double middle = viewTop() + (b.g().bottomBarTopY + b.g().topSide - viewTop()) / 2;
+    scroll(view().contentY() + middle - o.contentBounds().centerY());
   }
   size_t sent() { return b->http().sent().size(); }
   void answer(const std::string& body) {
@@ -452,5 +471,70 @@ TEST(CourseFormScreen, LabelsKeepAGapAndNoFieldReachesIntoAnOpenWheel) {
     f.scroll(at - dy);
     for (auto& fld : allFields(f))
       if (fld->isVisible) EXPECT_LE(fld->contentBounds().yMax, top + 0.01) << "moved " << dy;
+  }
+}
+
+namespace {
+
+DeviceInfo shape(double w, double h) {
+  DeviceInfo d = testing_app::simulatorDevice();
+  d.pixelWidth = w;
+  d.pixelHeight = h;
+  return d;
+}
+
+}  // namespace
+
+TEST(CourseFormScreen, TouchScrollsOver400MsToAQuarterOfTheContentHeight) {
+  enum class End { Quarter, Top, Bottom };
+  struct Case {
+    const char* name;
+    DeviceInfo device;
+    const char* box;  // or, with none, the field that starts editing
+    size_t field;
+    double from;  // offset before the touch; NaN: the object in the middle of the view
+    End end;
+  } cases[] = {
+      {"Capacity Range box", testing_app::simulatorDevice(), "courseBox11", 0, NAN, End::Quarter},
+      {"End Date box", testing_app::simulatorDevice(), "courseBox7", 0, NAN, End::Quarter},
+      // A tall screen: a quarter of the content height, not of the taller view.
+      {"End Date box, tall screen", shape(1080, 2340), "courseBox7", 0, NAN, End::Quarter},
+      {"Company field", testing_app::simulatorDevice(), nullptr, 0, NAN, End::Quarter},
+      {"Places box near the top", testing_app::simulatorDevice(), "courseBox2", 0, -40, End::Top},
+      {"Notes field, tall screen", shape(1080, 2340), nullptr, 9, -450, End::Bottom},
+  };
+  for (auto& c : cases) {
+    Form f(booked("0"), 0, c.device);
+    ObjectPtr target = c.box ? named(f, c.box) : allFields(f).at(c.field);
+    ASSERT_TRUE(target) << c.name;
+    if (std::isnan(c.from))
+      f.scrollToMiddle(*target);
+    else
+      f.scroll(c.from);
+    const double start = f.view().contentY();
+    if (c.box) {
+      Bounds b = target->contentBounds();
+      f.b->touch(TouchPhase::Began, b.centerX(), b.centerY());
+    } else {
+      std::static_pointer_cast<TextField>(target)->userBegin();
+    }
+    f.b->advance(200);
+    const double half = f.view().contentY();
+    f.b->advance(200);
+    const double end = f.view().contentY();
+    switch (c.end) {
+      case End::Quarter:
+        EXPECT_DOUBLE_EQ(target->contentBounds().centerY() - f.viewTop(), f.b->runtime().metrics().contentHeight / 4)
+            << c.name;
+        break;
+      case End::Top: EXPECT_EQ(end, 0) << c.name; break;
+      case End::Bottom: EXPECT_EQ(end, f.view().minContentY()) << c.name; break;
+    }
+    EXPECT_NE(start, end) << c.name << ": the case scrolls";
+    EXPECT_GT(half, std::min(start, end)) << c.name;
+    EXPECT_LT(half, std::max(start, end)) << c.name;
+    f.b->advance(200);
+    EXPECT_EQ(f.view().contentY(), end) << c.name << ": it ends at 400 ms";
+    if (c.box) f.b->touch(TouchPhase::Ended, 0, 0);
   }
 }

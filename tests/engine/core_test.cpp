@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/core/controls.hpp"
 #include "engine/core/guard.hpp"
@@ -286,6 +287,44 @@ TEST(ScrollViewControl, DragsVerticallyWithinContentAndLocks) {
   item->touch = [&](const TouchEvent&) { ++hits; return true; };
   h.tap(100, 150);
   EXPECT_EQ(hits, 0);
+}
+
+TEST(ScrollViewControl, ScrollToRunsItsTimeAndYieldsToTheUser) {
+  Headless h;
+  auto sv = ScrollView::make({.width = 200, .height = 100});
+  sv->setAnchor(0, 0);
+  h.runtime().stage().insert(sv);
+  auto item = std::make_shared<RectObj>(200, 300);
+  item->anchorX = item->anchorY = 0;
+  sv->add(item);
+
+  sv->scrollTo(-150, 400);
+  h.advance(200);
+  EXPECT_LT(sv->contentY(), 0);
+  EXPECT_GT(sv->contentY(), -150);
+  h.advance(200);
+  EXPECT_DOUBLE_EQ(sv->contentY(), -150);
+  h.advance(100);
+  EXPECT_DOUBLE_EQ(sv->contentY(), -150) << "ended";
+  sv->scrollTo(-1000, 400);
+  h.advance(400);
+  EXPECT_DOUBLE_EQ(sv->contentY(), -200) << "within the range";
+
+  // A finger on the view, or an offset set outright, stops it where it stands.
+  struct Stop {
+    const char* name;
+    std::function<void()> act;
+  } stops[] = {{"touch", [&] { h.touch(TouchPhase::Began, 100, 50); }}, {"set", [&] { sv->setContentY(-30); }}};
+  for (auto& s : stops) {
+    sv->setContentY(0);
+    sv->scrollTo(-150, 400);
+    h.advance(100);
+    s.act();
+    double at = sv->contentY();
+    h.advance(400);
+    EXPECT_DOUBLE_EQ(sv->contentY(), at) << s.name;
+    h.touch(TouchPhase::Ended, 100, 50);
+  }
 }
 
 namespace {

@@ -453,7 +453,7 @@ void pick(Visit& v, const std::string& box, std::vector<int> rows, bool close = 
     if (o->debugName == box) found = o;
   }, false);
   v.tap(found);
-  v.frames();
+  v.frames(24);  // the form's scroll to the box runs 400 ms
   auto wheel = app::openedWheel();
   if (!wheel) return;
   for (size_t c = 0; c < rows.size(); ++c) wheel->selectRow(rows[c], static_cast<int>(c) + 1);
@@ -656,7 +656,7 @@ const std::vector<Stop>& screenTour() {
            v.go("courseEditAdd");
            v.frames();
            v.tapNamed("courseBox2");  // the Places box
-           v.frames();
+           v.frames(24);               // and the form's scroll to it
          }},
         // A start date and time picked, the wheels closed again.
         {"course-form-picked", "courseEditAdd", [](Visit& v) {
@@ -689,7 +689,7 @@ const std::vector<Stop>& screenTour() {
            fields.at(4)->userInput("LS1 1AA");
            fields.at(4)->userSubmit();
            fields.at(4)->userEnd();
-           v.frames();
+           v.frames(24);  // the form's scroll to the field runs 400 ms
          }},
         courseForm("course-form-category", "Lorry Loader", "2025-03-04", "2025-03-06", "", [](Visit& v) {
           v.frames();
