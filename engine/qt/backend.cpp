@@ -80,7 +80,13 @@ void QtBackend::setPixelSize(double width, double height) {
 void QtBackend::frames(int n) {
   for (int i = 0; i < n; ++i) {
     QCoreApplication::processEvents();
+    // What was given to deleteLater goes as it would at a turn of the event
+    // loop; processEvents alone, with no loop running, never deletes it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     rt_->frame(rt_->now() + 1000.0 / 60.0);
+    // Without a window nothing syncs the native views: what was freed goes here.
+    fields_->dropFreed();
+    webViews_->dropFreed();
   }
 }
 

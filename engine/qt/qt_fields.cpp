@@ -79,6 +79,7 @@ QtFields::~QtFields() {
 
 void QtFields::attach(const std::shared_ptr<Object>& o) {
   if (o && o->kind() == Kind::TextField) {
+    dropFreed();
     entries_.push_back({std::static_pointer_cast<TextField>(o), nullptr, 0});
     return;
   }
@@ -245,15 +246,19 @@ void QtFields::release(Entry& e) {
   e.fontPixels = 0;
 }
 
+void QtFields::dropFreed() {
+  std::erase_if(entries_, [this](Entry& e) {
+    if (!e.field.expired()) return false;
+    release(e);
+    return true;
+  });
+}
+
 void QtFields::sync(const Viewport& vp) {
+  dropFreed();
   for (auto it = entries_.begin(); it != entries_.end();) {
     auto f = it->field.lock();
-    if (!f) {
-      release(*it);
-      it = entries_.erase(it);
-      continue;
-    }
-    if (f->removed()) {
+    if (!f || f->removed()) {
       // Gone from the tree, though its screen may still hold it: its widget
       // goes now, and nothing of its (perhaps freed) parents is read again.
       // Put back in a tree, it gets a new one.

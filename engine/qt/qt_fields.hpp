@@ -46,6 +46,9 @@ class QtFields : public NativeViews {
   // the end of every frame and on every resize. vp maps content points to
   // the host's pixels.
   void sync(const Viewport& vp);
+  // Forgets the fields that have been freed, deleting their widgets. sync
+  // does it first; without a window nothing else would.
+  void dropFreed();
 
   // The widget of a field, or null (tests).
   QLineEdit* widgetOf(const Object* field) const;

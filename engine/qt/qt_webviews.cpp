@@ -73,7 +73,14 @@ WebViewModule* QtWebViews::module(const Print& print) {
   return nullptr;
 }
 
-void QtWebViews::attach(const std::shared_ptr<WebView>& view) { entries_.push_back({view, nullptr}); }
+void QtWebViews::attach(const std::shared_ptr<WebView>& view) {
+  dropFreed();
+  entries_.push_back({view, nullptr});
+}
+
+void QtWebViews::dropFreed() {
+  std::erase_if(entries_, [](const Entry& e) { return e.view.expired(); });
+}
 
 void QtWebViews::setHost(QWidget* host) {
   if (host == host_) return;

@@ -30,6 +30,9 @@ class QtWebViews {
   QtWebViews& operator=(const QtWebViews&) = delete;
 
   void attach(const std::shared_ptr<WebView>& view);
+  // Forgets the views that have been freed, with their real views. sync does
+  // it too; without a window nothing else would.
+  void dropFreed();
   void setHost(QWidget* host);
   // Brings every real view up to date with its object: place, clip,
   // visibility, and the loads, stops and backs asked for since the last sync.

@@ -2,7 +2,8 @@
 // widgets, left once by its back button and, reached again, once by a button
 // of the bottom bar. The frames after each exit must touch nothing of the
 // screen that has gone (the sanitizer build sees any read of freed memory),
-// and no widget may stay behind for a field that is no longer on the stage.
+// and no widget may stay behind for a field that is no longer on the stage,
+// nor a web view's entry for a view that is no longer on it.
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <set>
@@ -11,6 +12,7 @@
 #include "shell/bottomBar.hpp"
 #include "engine/core/controls.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/core/webview.hpp"
 #include "shell/pindleLib.hpp"
 #include "qt_fixture.hpp"
 #include "shell/sceneNames.hpp"
@@ -126,6 +128,8 @@ TEST(LeavingScreens, EveryStopByItsBackButtonAndByABarButtonWithItsWidgetsShown)
       ASSERT_TRUE(gone()) << stop.name << " was not left by its " << how;
       v.frames(3);  // the old view is freed, then the widgets are brought up to date again
       EXPECT_EQ(strayWidgets(st), 0) << stop.name << ": widgets stay behind after leaving by its " << how;
+      EXPECT_EQ(st.backend->webViews().count(), objectsOfKind<WebView>(st.rt().stagePtr(), Kind::WebView).size())
+          << stop.name << ": a web view stays behind after leaving by its " << how;
     };
     if (stop.scene != app::scene::kHome) {  // the home screen has no back button
       leave("back button", [&] { return backButton(v); });

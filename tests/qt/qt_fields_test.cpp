@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/webview.hpp"
 #include "engine/qt/qt_keychain.hpp"
 #include "engine/qt/window.hpp"
 #include "qt_fixture.hpp"
@@ -226,6 +227,29 @@ TEST(QtFields, MultiLineBoxIsARealTextEditWithLines) {
   notes->isVisible = false;
   s.frame();
   EXPECT_FALSE(box->isVisible());
+}
+
+// Frames run by tests and measurements, with no window and no event loop,
+// free what a window and a running loop would: the entries of freed fields
+// and web views, and what was given to deleteLater outside any event (as a
+// cancelled request's reply or a removed page's parts are).
+TEST(QtBackend, FramesWithoutAWindowKeepNothingOfFreedViewsNorOfObjectsDeletedLater) {
+  QtStage st;
+  auto field = TextField::make(&st.stage(), 100, 100, 120, 30);
+  auto view = WebView::make(&st.stage(), 136, 200, 272, 200);
+  st.backend->frames(1);
+  EXPECT_EQ(st.backend->fields().count(), 1u);
+  EXPECT_EQ(st.backend->webViews().count(), 1u);
+  QPointer<QObject> later = new QObject;
+  later->deleteLater();
+  field->removeSelf();
+  view->removeSelf();
+  field.reset();
+  view.reset();
+  st.backend->frames(2);
+  EXPECT_TRUE(later.isNull());
+  EXPECT_EQ(st.backend->fields().count(), 0u);
+  EXPECT_EQ(st.backend->webViews().count(), 0u);
 }
 
 TEST(QtKeychain, FallsBackToMemoryWhenNoKeyringAnswersAndWritesNoFile) {
