@@ -195,7 +195,14 @@ HttpId QtHttp::request(const HttpRequest& req, std::function<void(const HttpResp
                          if (!webScheme(next) || inTheClearElsewhere(next)) fail(id, "redirect refused");
                        }),
   };
-  if (req.deadlineMs > 0) QTimer::singleShot(req.deadlineMs, reply, [this, id] { fail(id, "timed out"); });
+  if (req.deadlineMs > 0) {
+    // A timer of the reply's own, gone with it: Qt's one-shot timer with a
+    // receiver would outlive a finished request until the deadline.
+    auto* deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    QObject::connect(deadline, &QTimer::timeout, reply, [this, id] { fail(id, "timed out"); });
+    deadline->start(req.deadlineMs);
+  }
   pending_[id] = std::move(p);
   return id;
 }

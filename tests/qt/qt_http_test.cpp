@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -441,6 +442,34 @@ TEST(QtHttp, CancelledRequestsNeverComplete) {
   ASSERT_TRUE(rig.get(get(server.url("/answer"))));
   EXPECT_FALSE(slowDone);
   EXPECT_FALSE(answeredDone);
+  EXPECT_EQ(rig.http.openCount(), 0u);
+}
+
+// A request's deadline goes with the request: a timer waiting out the
+// deadline of every request already done would pile up while the app runs.
+TEST(QtHttp, ADoneRequestLeavesNoTimerWaitingForItsDeadline) {
+  LoopbackServer server;
+  HttpRig rig;
+  auto* timers = QAbstractEventDispatcher::instance();  // Qt's one-shot timers stand here
+  auto settle = [&] {
+    rig.pumpUntil([] { return false; }, 50);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return timers->children().size();
+  };
+  ASSERT_TRUE(rig.get(get(server.url("/answer"))));
+  const auto before = settle();
+  for (const char* path : {"/answer", "/missing", "/slow"}) {
+    auto req = get(server.url(path));
+    req.deadlineMs = 60000;
+    if (std::string(path) == "/slow") {
+      auto id = rig.http.request(req, [](const HttpResponse&) {});
+      rig.pumpUntil([&] { return server.slowStarted() > 0; });
+      rig.http.cancel(id);
+    } else {
+      ASSERT_TRUE(rig.get(req)) << path;
+    }
+  }
+  EXPECT_EQ(settle(), before);
   EXPECT_EQ(rig.http.openCount(), 0u);
 }
 
