@@ -129,6 +129,7 @@ class CourseEditAdd : public Screen {
 
   void build() {
     fields_.clear();
+    finalLabels_.clear();
     double y = 20;
     label("Instructor", y);
     box(Box::Instructor, y, true);
