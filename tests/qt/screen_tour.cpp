@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <algorithm>
 #include <optional>
 #include <sstream>
@@ -200,10 +201,15 @@ void Visit::serverStopped() {
 }
 
 void Visit::serverSilent() {
-  // Takes connections and reads nothing; lives for the run.
+  // Takes connections and answers nothing; lives for the run. Each
+  // connection goes when the app hangs up, so tours do not pile them up.
   static QTcpServer* silent = [] {
     auto* t = new QTcpServer;
     t->listen(QHostAddress::LocalHost);
+    QObject::connect(t, &QTcpServer::newConnection, t, [t] {
+      while (QTcpSocket* c = t->nextPendingConnection())
+        QObject::connect(c, &QTcpSocket::disconnected, c, &QObject::deleteLater);
+    });
     return t;
   }();
   serveBadly("http://127.0.0.1:" + std::to_string(silent->serverPort()));
