@@ -130,9 +130,12 @@ class FixedClock : public Clock {
 
 class RecordedNatives : public NativeViews {
  public:
-  void attach(const std::shared_ptr<Object>& o) override { attached.push_back(o); }
+  void attach(const std::shared_ptr<Object>& o) override {
+    std::erase_if(attached, [](const std::weak_ptr<Object>& w) { return w.expired(); });
+    attached.push_back(o);
+  }
   void setKeyboardFocus(const std::shared_ptr<Object>& f) override { focused = f; }
-  std::vector<std::weak_ptr<Object>> attached;
+  std::vector<std::weak_ptr<Object>> attached;  // those still alive, and any freed since the last
   std::weak_ptr<Object> focused;
 };
 

@@ -56,6 +56,14 @@ TEST(WebViewModel, RecordsCommandsAndReportsOnlyWhileInTheTree) {
   v->removeSelf();
   v->report({"file:///d/a.html", "loaded"});
   EXPECT_EQ(heard, std::vector<std::string>{"link file:///d/a.html#menu:TR"});
+
+  // A freed view is forgotten once the next one comes: the backend's list
+  // holds no more than the views that live.
+  v.reset();
+  h.frame();
+  auto next = eng::WebView::make(&h.runtime().stage(), 10, 20, 300, 200);
+  ASSERT_EQ(h.natives().attached.size(), 1u);
+  EXPECT_EQ(h.natives().attached[0].lock(), next);
 }
 
 }  // namespace
