@@ -149,7 +149,8 @@ void BM_NewsListPicturesHugeInPixels(benchmark::State& state) {
   standin::Server server({.fixturesDir = fixtures.path().toStdString(), .checkConstant = app::Settings{}.checkConstant});
   server.start(0);
 
-  double before = 0, peak = 0, left = 0, longest = 0, longestBack = 0, cachedMiB = 0;
+  double before = 0, left = 0, longest = 0, longestBack = 0, cachedMiB = 0;
+  std::atomic<double> peak{0};
   int shown = 0;
   for (auto _ : state) {
     bench::WindowedApp desktop(360, 640, /*simulator=*/false, server.baseUrl());
@@ -157,6 +158,14 @@ void BM_NewsListPicturesHugeInPixels(benchmark::State& state) {
     backend.advance(2000);  // past the splash, at home
     before = rssMiB();
     peak = before;
+    // Sampled apart from the event thread: decodes off it count too.
+    std::atomic<bool> sampling{true};
+    std::thread sampler([&] {
+      while (sampling) {
+        peak = std::max(peak.load(), rssMiB());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    });
     // Turns of the event thread (replies, the frame, the paint) for ms of
     // real time once until() holds; the longest in ms.
     auto turns = [&](const std::function<bool()>& until, int afterMs) {
@@ -168,7 +177,6 @@ void BM_NewsListPicturesHugeInPixels(benchmark::State& state) {
         auto t0 = std::chrono::steady_clock::now();
         backend.frames(1);
         most = std::max(most, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-        peak = std::max(peak, rssMiB());
         if (!held && until()) {
           held = true;
           after.start();
@@ -192,6 +200,8 @@ void BM_NewsListPicturesHugeInPixels(benchmark::State& state) {
     app::gotoScene(app::scene::kHome);
     turns([] { return true; }, 1500);
     left = rssMiB();
+    sampling = false;
+    sampler.join();
   }
   pictures.stop();
   pictureThread.join();
@@ -199,7 +209,7 @@ void BM_NewsListPicturesHugeInPixels(benchmark::State& state) {
   state.counters["longest_turn_ms"] = longest;
   state.counters["longest_turn_again_ms"] = longestBack;
   state.counters["rss_before_MiB"] = before;
-  state.counters["rss_peak_MiB"] = peak;
+  state.counters["rss_peak_MiB"] = peak.load();
   state.counters["rss_left_MiB"] = left;
   state.counters["rss_kept_MiB"] = left - before;
   state.counters["thumbnails_shown"] = shown;
