@@ -280,17 +280,50 @@ TEST(QtNewsPages, FromTheListToAnArticleAndItsLinksInARealView) {
   ASSERT_TRUE(d.untilPageSays("open their yards"));
   EXPECT_EQ(d.links.size(), 1u);
 
-  // Back loads the item's page again, whatever the browser's own history holds.
+  // A tap the page ignores, then a second article loaded in place.
+  d.eval("(function(){[['mail the office','#mailto:office@oskra.example'],['standards','#NEWS:486']].forEach("
+         "function(p){var a=document.createElement('a');a.textContent=p[0];a.href=p[1];a.style.display='block';"
+         "document.body.insertBefore(a,document.body.firstChild);});return 'ok';})()");
+  d.click("mail the office");
+  d.click("standards");
+  ASSERT_TRUE(d.waitFor("the second linked article's page", [&] { return d.view()->file() == "article3.html"; }));
+  ASSERT_TRUE(d.untilPageSays("Distributor Agreement"));
+  EXPECT_EQ(d.links.size(), 3u);
+  // The browser's own history holds a fragment entry for every tap besides
+  // each page, more than the page's three entries, so stepping the browser
+  // back once an entry would show the wrong page: back loads the entry's file.
+  EXPECT_GT(std::stoi(d.eval("String(history.length)")), 3);
+  auto header = [&] {
+    for (auto& t : objectsOfKind<Text>(d.st.rt().stagePtr(), Kind::Text))
+      if (t->parent() && t->parent()->debugName == "header" && t->visibleOnStage()) return t->text();
+    return std::string();
+  };
   auto back = pindleLib::back();
   ASSERT_TRUE(back);
-  back->touchEnded(*back, false);
-  ASSERT_TRUE(d.untilPageSays("Keep a safe distance"));
-  EXPECT_EQ(d.st.rt().scenes().currentName(), app::scene::kNewsArticle);
+  const struct {
+    const char* file;
+    const char* says;
+    std::string title;
+  } steps[] = {{"article2.html", "open their yards", "Safe-use week: free pre-use check sessions across the regions"},
+               {"article.html", "Keep a safe distance", first}};
+  for (const auto& step : steps) {
+    qt_testing::tapInWindow(d.window, *d.st.backend, *back);
+    // What the browser shows, whatever the page asked of it.
+    ASSERT_TRUE(d.waitFor(std::string("the page of ") + step.file, [&] {
+      std::string shown = d.eval("document.readyState + ' ' + location.pathname.split('/').pop() + ' ' + "
+                                 "document.body.innerText");
+      return shown.rfind(std::string("complete ") + step.file + " ", 0) == 0 &&
+             shown.find(step.says) != std::string::npos;
+    }));
+    EXPECT_EQ(header(), step.title) << step.file;
+    EXPECT_EQ(d.st.rt().scenes().currentName(), app::scene::kNewsArticle);
+  }
+  EXPECT_EQ(d.view()->backCount(), 0);
 
   d.click("contact the office");  // the https contact page
   ASSERT_TRUE(d.waitFor("the contact page",
                         [&] { return d.st.rt().scenes().currentName() == std::string(app::scene::kContact); }));
-  EXPECT_EQ(d.links.size(), 2u);
+  EXPECT_EQ(d.links.size(), 4u);
 }
 
 // Pictures of the news list with its thumbnails, the archive and a news

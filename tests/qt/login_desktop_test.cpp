@@ -57,16 +57,7 @@ struct Desktop {
     return box && box->isVisible() ? box : nullptr;
   }
   // Taps the centre of an object through the window's own mouse handling.
-  void tap(const ObjectPtr& o) {
-    Bounds b = o->contentBounds();
-    const auto& m = st.rt().metrics();
-    auto vp = qt::Viewport::fit(m.contentWidth, m.contentHeight, window.width(), window.height());
-    QPoint at(static_cast<int>(b.centerX() * vp.scale + vp.offsetX), static_cast<int>(b.centerY() * vp.scale + vp.offsetY));
-    QTest::mousePress(&window, Qt::LeftButton, {}, at);
-    st.backend->frames(1);
-    QTest::mouseRelease(&window, Qt::LeftButton, {}, at);
-    st.backend->frames(2);
-  }
+  void tap(const ObjectPtr& o) { qt_testing::tapInWindow(window, *st.backend, *o); }
   std::shared_ptr<Image> image(const std::string& path) {
     std::shared_ptr<Image> found;
     forEachObject(

@@ -53,6 +53,19 @@ inline void tapCentre(eng::Runtime& rt, const eng::Object& o) {
   rt.dispatchTouch(ev);
 }
 
+// A real mouse press and release on the window at the centre of a stage
+// object, placed as the window fits the stage.
+inline void tapInWindow(QWidget& window, eng::qt::QtBackend& backend, const eng::Object& o) {
+  auto b = o.contentBounds();
+  const auto& m = backend.runtime().metrics();
+  auto vp = eng::qt::Viewport::fit(m.contentWidth, m.contentHeight, window.width(), window.height());
+  QPoint at(static_cast<int>(b.centerX() * vp.scale + vp.offsetX), static_cast<int>(b.centerY() * vp.scale + vp.offsetY));
+  QTest::mousePress(&window, Qt::LeftButton, {}, at);
+  backend.frames(1);
+  QTest::mouseRelease(&window, Qt::LeftButton, {}, at);
+  backend.frames(2);
+}
+
 // A real mouse click in the page at "x,y,innerWidth", as a script in the page
 // reports it: CSS pixels, scaled to the view's pixels by the page's zoom.
 inline ::testing::AssertionResult clickInPage(eng::qt::NativeWebView& view, const std::string& xyw) {
