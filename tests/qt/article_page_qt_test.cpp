@@ -188,6 +188,72 @@ TEST(QtArticlePage, TheStandinsArticleInARealViewWithTapsReachingTheRouterOnce) 
   EXPECT_EQ(d.a->globals().pageHistory.size(), 2u);
 }
 
+// Links the page's own script makes and clicks, with click(), a dispatched
+// click or a click on a new-window link, on each page with a web view: no
+// link event, no other screen, nothing handed to the system. A real tap on
+// the same links still routes once each.
+TEST(QtArticlePage, APageScriptsClicksAreNoTaps) {
+  Desktop d(360, 640);
+  const auto& opened = d.st.backend->system().openedUrls;
+  const std::string evil = "https://evil.example/no-tap";
+  // The course article's links carry their address after a "#", as its own
+  // script writes them; the other pages' carry it as it is. Each page has a
+  // link of its own that leaves for another screen.
+  struct Page {
+    const char* name;
+    const char* scene;
+    std::string mark, leave;
+    const char* leavesFor;
+    std::function<void()> open;
+  } pages[] = {
+      {"course article", app::scene::kCourseArticle, "#", "MENU:TR", app::scene::kTraining,
+       [&] {
+         app::gotoScene(app::scene::kInfo);
+         d.openArticle("700", "Where to go next");
+       }},
+      {"FAQ", app::scene::kFaqs, "", "MENU:TR", app::scene::kTraining,
+       [&] {
+         app::gotoScene(app::scene::kContact);
+         app::gotoScene(app::scene::kFaqs);
+       }},
+      {"news article", app::scene::kNewsArticle, "", "https://www.oskra.example/contact-us/oskra.html",
+       app::scene::kContact,
+       [&] {
+         app::gotoScene(app::scene::kNews);
+         ASSERT_TRUE(d.newsListShown());
+         ASSERT_TRUE(d.tapText("New guidance on lifting near overhead power lines"));
+       }},
+  };
+  for (auto& p : pages) {
+    d.links.clear();
+    d.st.backend->system().openedUrls.clear();
+    ASSERT_TRUE(d.openAndWait(p.open)) << p.name;
+    d.eval("(function(){var links=[['evil','" + p.mark + evil + "',''],['leave','" + p.mark + p.leave + "',''],['blank','" +
+           p.mark + evil + "','_blank']].map(function(l){var a=document.createElement('a');a.textContent=l[0];a.href=l[1];"
+           "a.target=l[2];a.style.cssText='display:block;position:relative;z-index:9';document.body.appendChild(a);return a;});"
+           "links.forEach(function(a){a.click();a.dispatchEvent(new MouseEvent('click',{bubbles:true,cancelable:true}));});"
+           "setTimeout(function(){links.forEach(function(a){a.click();});document.title='clicked';},100);"
+           "return 'ok';})()");
+    auto stayed = [&] { return d.st.rt().scenes().currentName() == p.scene && d.native(); };
+    ASSERT_TRUE(d.waitFor("the page's later clicks", [&] { return !stayed() || d.eval("document.title") == "clicked"; }));
+    ASSERT_TRUE(stayed()) << p.name << ": a script's click left for " << d.st.rt().scenes().currentName();
+    ASSERT_TRUE(d.st.drain(*d.native()));
+    EXPECT_TRUE(d.links.empty()) << p.name << ": " << d.links.front();
+    EXPECT_TRUE(opened.empty()) << p.name << ": " << opened.front();
+
+    d.click("evil");
+    ASSERT_TRUE(d.waitFor("the tapped address opened", [&] { return !opened.empty(); })) << p.name;
+    d.click("blank");
+    ASSERT_TRUE(d.waitFor("the tapped new-window link opened", [&] { return opened.size() >= 2; })) << p.name;
+    ASSERT_TRUE(d.st.drain(*d.native()));
+    EXPECT_EQ(opened, (std::vector<std::string>{evil, evil})) << p.name;
+    d.click("leave");
+    ASSERT_TRUE(d.waitFor("the other screen", [&] { return d.st.rt().scenes().currentName() == p.leavesFor; }))
+        << p.name;
+    EXPECT_EQ(d.links.size(), 3u) << p.name;
+  }
+}
+
 // Pictures of the article and FAQ pages, web content included, at three
 // screen shapes (in the temporary folder, to be looked at).
 TEST(QtArticlePage, PicturesOnThreeScreenShapes) {

@@ -131,11 +131,29 @@ TEST(QtWebView, ExactlyOneEventPerTapAndPerLoadAndNoNavigation) {
   // Fragments only: the document is still the page.
   EXPECT_EQ(s.eval("location.href.split('#')[0]"), page);
 
-  // A script's click counts like a finger's.
-  s.eval("document.getElementById('menu').click(); 'ok'");
-  ASSERT_TRUE(s.waitFor("the scripted click's link event", [&] { return s.links().size() >= 6; }));
+  // Clicks made by the page's own script, at once or later, are no taps.
+  const char* scripted[] = {
+      "document.getElementById('menu').click()",
+      "document.getElementById('span').dispatchEvent(new MouseEvent('click', {bubbles: true, cancelable: true}))",
+      "document.getElementById('blank').click()",
+      "document.getElementById('plain').click()",
+      "var a = document.createElement('a'); a.href = '#https://www.oskra.example/made'; a.target = '_blank';"
+      " document.body.appendChild(a); setTimeout(function () { a.click(); document.title = 'clicked'; }, 50)",
+      "var b = document.createElement('a'); b.href = 'MENU:TR'; b.target = '_blank';"
+      " document.body.appendChild(b); b.click()",
+  };
+  for (const char* js : scripted) s.eval(std::string("(function(){") + js + ";})(); 'ok'");
+  ASSERT_TRUE(s.waitFor("the delayed script click made", [&] { return s.eval("document.title") == "clicked"; }));
+  ASSERT_TRUE(s.drain());
+  EXPECT_EQ(s.links().size(), 5u) << "a script's click made a link event";
+  EXPECT_TRUE(s.catcher.urls.empty()) << "a script's click handed an address to the desktop";
+  EXPECT_EQ(s.count("loaded"), 1u);
+  // A finger on the same link still counts once.
+  s.click("menu");
+  ASSERT_TRUE(s.waitFor("the tap's link event", [&] { return s.links().size() >= 6; }));
   ASSERT_TRUE(s.drain());
   EXPECT_EQ(s.links().size(), 6u);
+  EXPECT_EQ(s.links().back(), page + "#menu:TR");
 }
 
 TEST(QtWebView, ThePageReadsItsOwnFilesOnly) {

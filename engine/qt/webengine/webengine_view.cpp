@@ -150,6 +150,8 @@ QString listenerScript(const QString& token) {
   var token = %1;
   var log = console.log.bind(console);
   window.addEventListener('click', function (e) {
+    // A click made by page script (click(), dispatchEvent) is no tap.
+    if (!e.isTrusted) return;
     for (var n = e.target; n; n = n.parentNode) {
       if (n.nodeType === 1 && n.localName === 'a' && n.hasAttribute('href')) {
         log(token + n.href);
