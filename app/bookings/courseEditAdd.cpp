@@ -102,7 +102,7 @@ class CourseEditAdd : public Screen {
     return f;
   }
 
-  BoxView box(Box which, double y, bool dropDown) {
+  BoxView box(Box which, double y, bool dropDown, double textSize = 13) {
     BoxView b;
     b.rect = newRect(parent(), colX() + colW() / 2, y, colW(), dropDown ? 20 : 25);
     b.rect->setFillColor(1);
@@ -111,7 +111,7 @@ class CourseEditAdd : public Screen {
       b.rect->strokeWidth = 1;
       b.rect->stroke = {0.8, 0.8, 0.8, 1};
     }
-    b.label = placeText(parent(), "", colX() + 1, y, kMiddleLeft, kInk, {G().font1, 13});
+    b.label = placeText(parent(), "", colX() + 1, y, kMiddleLeft, kInk, {G().font1, textSize});
     b.label->debugName = b.rect->debugName + "Text";
     if (dropDown) {
       b.arrow = newImage(parent(), "IMG/TPDirectoryScene/dropdownArrow.png", 18, 10);
@@ -165,13 +165,13 @@ class CourseEditAdd : public Screen {
     endDateY_ = y - kPitch;
     for (auto [text, which] : {std::pair{"Final Day\nStart Time", Box::FinalStart},
                                std::pair{"Final Day\nEnd Time", Box::FinalEnd}}) {
-      auto l = placeText(parent(), text, kLabelX, y, kMiddleLeft, kInk, {G().font1, 12, 100});
+      auto l = placeText(parent(), text, kLabelX, y, kMiddleLeft, kInk, {G().font1, 13, 100});
       // Two lines stand taller than the pitch: the row grows so that labels keep a gap.
       double extra = std::max(0.0, labelHeight(*l) + kLabelGap - kPitch);
       y += extra / 2;
       l->y = y;
       finalLabels_.push_back(l);
-      box(which, y, false);
+      box(which, y, false, 12);
       y += kPitch + extra / 2;
     }
     finalEndY_ = y - kPitch;
@@ -402,7 +402,7 @@ class CourseEditAdd : public Screen {
   void openCoursePicker(Box which) {
     closePicker();
     auto& starts = wheelStarts();
-    double cw = 0.875 * m.totalWidth;
+    double cw = 0.875 * rt().metrics().contentWidth;
     std::vector<PickerColumn> cols;
     if (isDate(which)) {
       cols = {{Align::Right, cw / 2.3, starts.month + 1, cf::monthLabels()},
@@ -412,7 +412,7 @@ class CourseEditAdd : public Screen {
       cols = {{Align::Right, cw / 2, starts.hour + 1, cf::hourLabels()},
               {Align::Left, cw / 2, starts.minute + 1, cf::minuteLabels()}};
     } else {
-      cols = {{Align::Center, 0.875 * rt().metrics().contentWidth, 1, optionsOf(which)}};
+      cols = {{Align::Center, cw, 1, optionsOf(which)}};
     }
     picker_ = openOverlayWheel(std::move(cols));
     if (!isDate(which) && !isTime(which)) {

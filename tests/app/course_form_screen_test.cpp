@@ -298,7 +298,7 @@ TEST(CourseFormScreen, CategoryPopupOpensOnFirstTypingAndByItsButton) {
   Form f(booked("0"));
   auto category = allFields(f).at(6);
   ASSERT_EQ(category->y, named(f, "categoryInfoButton")->y) << "the category row";
-  f.scroll(-350);
+  f.scrollToMiddle(*category);
   ASSERT_TRUE(category->isVisible);
   ASSERT_FALSE(popupUp(f));
 
@@ -335,7 +335,7 @@ TEST(CourseFormScreen, CategoryPopupOpensOnFirstTypingAndByItsButton) {
   f.b->frame();
   app::gotoScene(scene::kCourseEditAdd);
   f.b->advance(450);  // the list's overlay fades out
-  f.scroll(-350);
+  f.scrollToMiddle(*allFields(f).at(6));
   f.b->type(allFields(f).at(6), "C");
   f.b->frame();
   EXPECT_FALSE(popupUp(f));
@@ -354,7 +354,7 @@ TEST(CourseFormScreen, CategoryPopupOpensOnFirstTypingAndByItsButton) {
     f.b->frame();
     EXPECT_EQ(popupUp(f), p.opens) << p.name;
     if (popupUp(f)) closePopup(f);
-    f.scroll(-350);
+    f.scrollToMiddle(*info);
     at = info->contentBounds();
   }
 }
@@ -536,5 +536,57 @@ TEST(CourseFormScreen, TouchScrollsOver400MsToAQuarterOfTheContentHeight) {
     f.b->advance(200);
     EXPECT_EQ(f.view().contentY(), end) << c.name << ": it ends at 400 ms";
     if (c.box) f.b->touch(TouchPhase::Ended, 0, 0);
+  }
+}
+
+TEST(CourseFormScreen, FinalDayRowsLabelsAt13AndTheirTimesAt12) {
+  Form f(Json::object());
+  const std::string body = f.b.g().font1;
+  for (const char* label : {"Final Day\nStart Time", "Final Day\nEnd Time", "Start Time"}) {
+    auto t = f.b->findText(label);
+    ASSERT_TRUE(t) << label;
+    EXPECT_EQ(t->font, body) << label;
+    EXPECT_EQ(t->fontSize * t->yScale, 13) << label;
+  }
+  struct Box {
+    const char* name;
+    double size;
+  } boxes[] = {{"courseBox8Text", 12}, {"courseBox9Text", 12}, {"courseBox5Text", 13}, {"courseBox6Text", 13}};
+  for (auto& b : boxes) {
+    auto t = std::static_pointer_cast<Text>(named(f, b.name));
+    EXPECT_EQ(t->text(), "hh:mm") << b.name;
+    EXPECT_EQ(t->font, body) << b.name;
+    EXPECT_EQ(t->fontSize * t->yScale, b.size) << b.name;
+  }
+}
+
+TEST(CourseFormScreen, WheelsAreSevenEighthsOfTheContentWidth) {
+  // Screens wider than the content area's shape, where the visible width is more.
+  for (DeviceInfo device : {shape(1536, 2048), shape(1000, 1380)}) {
+    Form f(Json::object(), 0, device);
+    const auto& m = f.b->runtime().metrics();
+    ASSERT_GT(f.b.g().totalWidth, m.contentWidth + 10);
+    const double w = 0.875 * m.contentWidth;
+    struct Case {
+      const char* box;
+      std::vector<double> widths;
+    } cases[] = {
+        {"courseBox4", {w / 2.3, w / 3.5, w / 3.5}},  // Start Date
+        {"courseBox5", {w / 2, w / 2}},               // Start Time
+        {"courseBox2", {w}},                          // Places
+    };
+    for (auto& c : cases) {
+      f.scroll(0);
+      f.scrollToMiddle(*named(f, c.box));
+      f.b->tapObject(named(f, c.box));
+      f.b->advance(100);
+      auto wheel = f.wheel();
+      ASSERT_TRUE(wheel) << c.box;
+      std::vector<double> widths;
+      for (auto& col : wheel->columns()) widths.push_back(col.width);
+      EXPECT_EQ(widths, c.widths) << c.box << " at " << device.pixelWidth << "x" << device.pixelHeight;
+      f.b->tap(5, f.viewTop() + 5);  // the backdrop closes it
+      f.b->frames(2);
+    }
   }
 }
