@@ -200,6 +200,6 @@ void BM_TourPasses(benchmark::State& state) {
   state.counters["helpers_rss_MiB_median"] = medianOf(helpers);
   state.counters["minimal_qt_rss_MiB_median"] = medianOf(least);
 }
-BENCHMARK(BM_TourPasses)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_TourPasses)->Iterations(3)->Unit(benchmark::kSecond);
 
 }  // namespace
