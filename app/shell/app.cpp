@@ -153,6 +153,8 @@ void App::start() {
     fade.delay = 1000;
     fade.onComplete = [ws] {
       if (auto sp = ws.lock()) sp->removeSelf();
+      // Shown once: its decoded picture is not kept for the rest of the run.
+      if (auto* images = rt().services().images) images->release("splash.png", "resource");
       screen::followResizes();
       gotoScene(scene::kHome);
     };

@@ -58,11 +58,13 @@ QtBackend::QtBackend(QtOptions opt) {
   renderer_ = std::make_unique<Renderer>(fonts_, files_.get(), [this](const std::string& line) { rt_->print(line); },
                                          layouts_.get());
   system_.pictureWriter = [this](const std::string& path) { return saveStagePicture(path); };
+  images_.onRelease = [this](const std::string& path, const std::string& dir) { renderer_->release(path, dir); };
   setPixelSize(opt.device.pixelWidth, opt.device.pixelHeight);
 }
 
 QtBackend::~QtBackend() {
   system_.pictureWriter = nullptr;
+  images_.onRelease = nullptr;
   rt_.reset();
   webViews_.reset();
 }

@@ -42,6 +42,10 @@ class QtFiles : public Files {
 class QtImages : public Images {
  public:
   bool loadable(const std::string& fullPath) override;
+  void release(const std::string& path, const std::string& baseDir) override {
+    if (onRelease) onRelease(path, baseDir);
+  }
+  std::function<void(const std::string&, const std::string&)> onRelease;  // set by the backend
 };
 
 class QtClock : public Clock {

@@ -16,8 +16,9 @@ namespace {
 constexpr size_t kMaxTints = 512;
 constexpr qsizetype kMaxScaledBytes = 256 << 20;
 constexpr int kMaxScaledPixels = 4096 * 4096;
-// Larger pictures from the documents (the server's) are decoded off the
-// event thread, at their drawn size; ours are decoded whole as they come.
+// Larger pictures are decoded at their drawn size: those from the documents
+// (the server's) off the event thread, ours (a splash of 2048 pixels square
+// shown at half of it or less) at once.
 constexpr qint64 kDecodedWholeUpTo = 1024 * 1024;
 
 QRectF boxRect(const Bounds& b) { return QRectF(b.xMin, b.yMin, b.width(), b.height()); }
@@ -117,6 +118,22 @@ size_t Renderer::pendingDecodes() const {
 void Renderer::recountScaled() {
   scaledBytes_ = 0;
   for (const auto& [key, k] : scaled_) scaledBytes_ += k.image.sizeInBytes();
+}
+
+QSize Renderer::decodedSize(const std::string& fullPath) const {
+  auto it = images_.find(fullPath);
+  return it == images_.end() ? QSize() : it->second.image.size();
+}
+
+void Renderer::release(const std::string& path, const std::string& baseDir) {
+  for (auto& known : baseDir == "documents" ? documents_ : resources_) {
+    auto at = known.find(path);
+    if (at == known.end()) continue;
+    const std::string prefix = at->second + '#';
+    images_.erase(at->second);
+    for (auto* m : {&tints_, &scaled_}) std::erase_if(*m, [&](const auto& e) { return e.first.rfind(prefix, 0) == 0; });
+  }
+  recountScaled();
 }
 
 void Renderer::releaseUndrawn() {
@@ -288,7 +305,7 @@ const Renderer::Decoded& Renderer::decoded(const std::string& fullPath, bool may
     d.stamp = stamp;
     QString path = QString::fromStdString(fullPath);
     d.full = pictureSize(path);
-    d.whole = !mayChange || pixels(d.full) <= kDecodedWholeUpTo;
+    d.whole = pixels(d.full) <= kDecodedWholeUpTo;
     if (!d.full.isEmpty() && d.whole) {
       QImageReader reader(path);
       d.image = readPicture(reader);
@@ -304,16 +321,16 @@ const Renderer::Decoded& Renderer::decoded(const std::string& fullPath, bool may
     QSize have = d.wanted;
     bool serves = have.isValid() && have.width() >= want.width() && have.height() >= want.height() &&
                   have.width() <= 2 * want.width() && have.height() <= 2 * want.height();
-    if (!serves) decodeAt(fullPath, d, want);
-    else if (d.pending && finishDecodes_) decodeAt(fullPath, d, have);
+    if (!serves) decodeAt(fullPath, d, want, finishDecodes_ || !mayChange);
+    else if (d.pending && finishDecodes_) decodeAt(fullPath, d, have, true);
   }
   return d;
 }
 
-void Renderer::decodeAt(const std::string& fullPath, Decoded& d, QSize size) {
+void Renderer::decodeAt(const std::string& fullPath, Decoded& d, QSize size, bool now) {
   d.wanted = size;
   QString path = QString::fromStdString(fullPath);
-  if (finishDecodes_) {
+  if (now) {
     QImageReader reader(path);
     reader.setScaledSize(size);
     d.image = readPicture(reader);

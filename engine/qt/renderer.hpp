@@ -62,12 +62,18 @@ class Renderer {
   void setUndrawnBudget(qsizetype bytes) { undrawnBudget_ = bytes; }
   // Lets go of every picture the last paint did not draw.
   void releaseUndrawn();
+  // Lets go of what was decoded for the image at path in baseDir
+  // ("resource" or "documents"), at every density.
+  void release(const std::string& path, const std::string& baseDir);
   void clearCache();
   size_t cachedImages() const { return images_.size(); }
   qsizetype cachedBytes() const;
   size_t pendingDecodes() const;
-  // Large pictures from the documents are decoded off the event thread, at
-  // the size they are drawn; until one is ready its place shows nothing.
+  // The size a picture file is held decoded at; empty when it is not held.
+  QSize decodedSize(const std::string& fullPath) const;
+  // Large pictures are decoded at the size they are drawn: ours at once,
+  // those from the documents off the event thread; until one of these is
+  // ready its place shows nothing.
   // Called on the event thread when one is ready: paint again.
   std::function<void()> onPictureReady;
 
@@ -98,7 +104,7 @@ class Renderer {
     QImage image;  // null when missing, unreadable, too large, or not decoded yet
     qint64 stamp = 0;
     QSize full;         // the file's own size
-    bool whole = true;  // else decoded on a worker at its drawn size
+    bool whole = true;  // else decoded at its drawn size
     QSize wanted;       // the size last asked of the worker
     quint64 pending = 0;  // the worker decode under way; 0: none
     Ticket ticket;
@@ -121,7 +127,8 @@ class Renderer {
   const QImage* tinted(const std::string& fullPath, const Color& tint, QSize drawn, std::string& key,
                        bool& pending);
   const Decoded& decoded(const std::string& fullPath, bool mayChange, QSize drawn);
-  void decodeAt(const std::string& fullPath, Decoded& d, QSize size);
+  // now: here on the event thread, else on the worker.
+  void decodeAt(const std::string& fullPath, Decoded& d, QSize size, bool now);
   void delivered(const std::string& fullPath, quint64 serial, QImage image);
   void trim();
   void recountScaled();

@@ -57,6 +57,12 @@ class Images {
   virtual ~Images() = default;
   // Whether a file decodes as an image.
   virtual bool loadable(const std::string& fullPath) = 0;
+  // The image at path in baseDir ("resource" or "documents") will not show
+  // again: what was decoded for it may go.
+  virtual void release(const std::string& path, const std::string& baseDir) {
+    (void)path;
+    (void)baseDir;
+  }
 };
 
 // --- HTTP -------------------------------------------------------------------

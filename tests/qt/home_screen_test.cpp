@@ -63,9 +63,14 @@ TEST(QtHomeScreen, DeviceShowsTheSplashFirst) {
   EXPECT_TRUE(white(centre) || bluish(centre)) << centre.name().toStdString();
   EXPECT_TRUE(bluish(splash.pixelColor(10, kH - 10)));
   EXPECT_EQ(st.rt().scenes().currentName(), "");
+  // Its picture of 2048 pixels square is held at the 1434 it shows at.
+  const std::string picture = st.backend->files().resourceDir() + "/splash.png";
+  EXPECT_EQ(st.backend->renderer().decodedSize(picture), QSize(1434, 1434));
 
   st.backend->advance(1000);
   EXPECT_EQ(st.rt().scenes().currentName(), "homeScene");
+  st.backend->renderStage();
+  EXPECT_TRUE(st.backend->renderer().decodedSize(picture).isEmpty()) << "the splash's picture is still held at home";
 }
 
 }  // namespace

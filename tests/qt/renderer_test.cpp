@@ -195,6 +195,34 @@ TEST(QtRenderer, ImagesAreTintedPickVariantsAndShowAPlaceholderWhenMissing) {
   EXPECT_EQ(lines, 1);
 }
 
+// A released picture is no longer held, whatever else is; drawn again after
+// all, it comes back.
+TEST(QtRenderer, AReleasedPictureIsLetGoOf) {
+  QtStage st(272, 408);
+  st.rt().configureContent(272, 408);
+  for (const char* name : {"gone.png", "kept.png"})
+    ASSERT_TRUE(solid(8, 8, Qt::blue).save(QString::fromStdString(st.docPath(name))));
+  for (auto [name, x] : {std::pair{"gone.png", 60.0}, {"kept.png", 200.0}}) {
+    auto img = std::make_shared<Image>(name, 40, 40);
+    img->x = x;
+    img->y = 100;
+    img->baseDir = "documents";
+    img->setFillColor(1, 0, 0);  // a tinted copy is held as well
+    st.stage().insert(img);
+  }
+  auto& renderer = st.backend->renderer();
+  st.backend->renderStage(272, 408);
+  qsizetype both = renderer.cachedBytes();
+  renderer.release("gone.png", "documents");
+  EXPECT_TRUE(renderer.decodedSize(st.docPath("gone.png")).isEmpty());
+  EXPECT_EQ(renderer.decodedSize(st.docPath("kept.png")), QSize(8, 8));
+  EXPECT_EQ(renderer.cachedBytes(), both / 2) << "its tinted and scaled copies stay";
+
+  QImage shown = st.backend->renderStage(272, 408);
+  EXPECT_TRUE(near(shown, 60, 100, kBlack));  // the red tint multiplies the blue away
+  EXPECT_EQ(renderer.decodedSize(st.docPath("gone.png")), QSize(8, 8));
+}
+
 // Texts are drawn at twice their size and half scale, as the app makes them.
 std::shared_ptr<Text> text(Group& parent, const std::string& s, double x, double y, double size, double wrap,
                            eng::Align align) {
