@@ -21,8 +21,11 @@ using namespace eng;
 namespace cf = courseForm;
 
 constexpr double kLabelX = 10;
-constexpr double kPitch = 32;
+constexpr double kBoxHeight = 25;  // date, time and text boxes
+constexpr double kRowGap = 7;      // between the boxes of neighbouring rows
+constexpr double kPitch = kBoxHeight + kRowGap;
 constexpr double kLabelGap = 6;  // between the labels of neighbouring rows
+constexpr double kButtonHeight = 29;
 
 // The wheels' start rows outlive the form.
 cf::WheelStarts& wheelStarts() {
@@ -104,7 +107,7 @@ class CourseEditAdd : public Screen {
 
   BoxView box(Box which, double y, bool dropDown, double textSize = 13) {
     BoxView b;
-    b.rect = newRect(parent(), colX() + colW() / 2, y, colW(), dropDown ? 20 : 25);
+    b.rect = newRect(parent(), colX() + colW() / 2, y, colW(), dropDown ? 20 : kBoxHeight);
     b.rect->setFillColor(1);
     b.rect->debugName = "courseBox" + std::to_string(static_cast<int>(which));
     if (!dropDown) {
@@ -162,7 +165,9 @@ class CourseEditAdd : public Screen {
     boxRow("Start Time", Box::StartTime, false);
     boxRow("End Time", Box::EndTime, false);
     boxRow("End Date", Box::EndDate, false);
-    endDateY_ = y - kPitch;
+    // A row's lower edge: a pitch is a box and the gap below it.
+    auto rowBottom = [&] { return y - kRowGap - kBoxHeight / 2; };
+    endDateBottom_ = rowBottom();
     for (auto [text, which] : {std::pair{"Final Day\nStart Time", Box::FinalStart},
                                std::pair{"Final Day\nEnd Time", Box::FinalEnd}}) {
       auto l = placeText(parent(), text, kLabelX, y, kMiddleLeft, kInk, {G().font1, 13, 100});
@@ -174,7 +179,7 @@ class CourseEditAdd : public Screen {
       box(which, y, false, 12);
       y += kPitch + extra / 2;
     }
-    finalEndY_ = y - kPitch;
+    finalEndBottom_ = rowBottom();
 
     equipment_ = label("EQUIPMENT", 0);
     typeLabel_ = placeText(parent(), "Loader Type", kLabelX, 0, kMiddleLeft, kInk, {G().font1, 13, 80});
@@ -196,7 +201,7 @@ class CourseEditAdd : public Screen {
     pindleLib::LabelButtonOptions o;
     o.image = "IMG/ToolsScene/emptyButtonSmall.png";
     o.width = 81;
-    o.height = 29;
+    o.height = kButtonHeight;
     o.fontSize = 14;
     o.handOverTo = scrollView;
     o.text = "Save";
@@ -319,34 +324,44 @@ class CourseEditAdd : public Screen {
         {cf::Row::Other, {other_.get()}, nullptr},
         {cf::Row::Notes, {notesLabel_.get()}, notes_},
     };
-    double y = (l.belowEndDate ? endDateY_ : finalEndY_) + kPitch + 10;
+    const bool underEndDate = l.belowEndDate;
+    // Rows stand kRowGap apart, edge to edge, with more above three of them:
+    // "EQUIPMENT" under the date rows, "Other" first under End Date, and
+    // Capacity Range under its Attachment box.
+    auto extraAbove = [&](cf::Row r, bool first) {
+      if (first) return r == cf::Row::Equipment || underEndDate ? 10.0 : 0.0;
+      return r == cf::Row::Capacity ? 5.0 : 0.0;
+    };
+    double bottom = underEndDate ? endDateBottom_ : finalEndBottom_;
     // Hidden rows wait inside the form, where they would stand.
     for (auto& p : parts) {
       for (auto* o : p.objs) o->isVisible = false;
       if (p.field) {
         mustStayInvisible_[p.field.get()] = true;
-        p.field->y = y;
+        p.field->y = bottom + kRowGap;
       }
     }
     for (cf::Row r : l.order)
       for (auto& p : parts) {
         if (p.row != r) continue;
-        double h = r == cf::Row::Notes ? 75 : 25;
+        double h = r == cf::Row::Notes ? 75 : kBoxHeight;
         // A two-line label makes its row taller, half above and half below.
-        double extra = std::max(0.0, labelHeight(static_cast<Text&>(*p.objs[0])) + kLabelGap - (h + 7));
-        y += extra / 2;
-        double rowY = y + (r == cf::Row::Notes ? 75 / 2.0 - 10 : 0);
+        double extra = std::max(0.0, labelHeight(static_cast<Text&>(*p.objs[0])) + kLabelGap - (h + kRowGap));
+        double top = bottom + kRowGap + extraAbove(r, r == l.order.front()) + extra / 2;
+        double rowY = top + h / 2;
         for (auto* o : p.objs) {
           o->isVisible = true;
-          o->y = (r == cf::Row::Notes && o == notesLabel_.get()) ? y : rowY;
+          // The Notes label stands beside the top of its box.
+          o->y = (r == cf::Row::Notes && o == notesLabel_.get()) ? top + 10 : rowY;
         }
         if (p.field) {
           p.field->y = rowY;
           mustStayInvisible_[p.field.get()] = false;
         }
-        y += h + 7 + extra / 2;
+        bottom = top + h + extra / 2;
       }
-    double buttons = y + 10;
+    // Save and Cancel: 10 points more than a row's gap below the Notes box.
+    double buttons = bottom + kRowGap + 10 + kButtonHeight / 2;
     bool cancel = cf::showsCancel(course_);
     cancel_.button->isVisible = cancel_.label->isVisible = cancel;
     double half = m.totalWidth / 2;
@@ -622,7 +637,7 @@ class CourseEditAdd : public Screen {
   pindleLib::LabelButton save_, cancel_;
   std::shared_ptr<RectObj> spacer_;
   std::map<const Object*, bool> mustStayInvisible_;
-  double endDateY_ = 0, finalEndY_ = 0, lowerLimit_ = 0;
+  double endDateBottom_ = 0, finalEndBottom_ = 0, lowerLimit_ = 0;
   OverlayWheelPtr picker_;
   Box pickerBox_ = Box::Course;
   webService::Request request_;

@@ -590,3 +590,68 @@ TEST(CourseFormScreen, WheelsAreSevenEighthsOfTheContentWidth) {
     }
   }
 }
+
+TEST(CourseFormScreen, RowSpacingFollowsTheCourseType) {
+  // Where each row stands (its centre in the form's content), the gap from
+  // the Notes box down to Save and the plain gap between two text fields.
+  struct Rows {
+    std::map<std::string, double> y;
+    double categoryLabelHeight, capacityLabelHeight;
+    double buttonsGap, fieldGap;
+  };
+  auto rowsOf = [](const char* type, bool oneDay) {
+    Json course = booked("0");
+    course["course_name"] = type;
+    if (oneDay) course["end_date"] = course["start_date"];
+    Form f(course);
+    f.b->frames(2);
+    Rows r;
+    for (const char* box : {"courseBox6", "courseBox7", "courseBox10", "courseBox11"}) r.y[box] = named(f, box)->y;
+    f.b->walk([&](const ObjectPtr& o) {
+      if (o->kind() != Kind::Text || !o->isVisible) return;
+      auto& t = static_cast<Text&>(*o);
+      if (t.text() == "EQUIPMENT" || t.text() == "Other") r.y[t.text()] = t.y;
+      if (t.text() == "OSKRA Category") r.categoryLabelHeight = t.contentBounds().height();
+      if (t.text() == "Capacity Range") r.capacityLabelHeight = t.contentBounds().height();
+    }, false);
+    auto fields = allFields(f);
+    r.y["type"] = fields.at(5)->y;
+    r.y["category"] = fields.at(6)->y;
+    r.y["lifting"] = fields.at(7)->y;
+    r.fieldGap = fields.at(1)->contentBounds().yMin - fields.at(0)->contentBounds().yMax;
+    ObjectPtr button;  // Save's
+    f.b->walk([&](const ObjectPtr& o) {
+      if (!button && o->kind() == Kind::Image &&
+          static_cast<Image&>(*o).path == "IMG/ToolsScene/emptyButtonSmall.png")
+        button = o;
+    }, false);
+    r.buttonsGap = button->contentBounds().yMin - fields.at(9)->contentBounds().yMax;
+    return r;
+  };
+  Rows lorry = rowsOf("Lorry Loader", false), lorryOneDay = rowsOf("Lorry Loader", true),
+       slinger = rowsOf("Slinger / Signaller", false), other = rowsOf("Appointed Person", false),
+       otherOneDay = rowsOf("Appointed Person", true);
+  const double pitch = lorry.y["courseBox7"] - lorry.y["courseBox6"];  // End Time to End Date
+
+  // "EQUIPMENT" 10 below the last date row for both equipment types; for the
+  // other types "Other" takes its place with no extra gap, but for a one-day
+  // course 10 below End Date, as "EQUIPMENT" does.
+  EXPECT_EQ(slinger.y["EQUIPMENT"], lorry.y["EQUIPMENT"]);
+  EXPECT_EQ(slinger.y["type"], lorry.y["type"]);
+  EXPECT_EQ(other.y["Other"], lorry.y["EQUIPMENT"] - 10);
+  EXPECT_EQ(lorryOneDay.y["EQUIPMENT"] - lorryOneDay.y["courseBox7"], pitch + 10);
+  EXPECT_EQ(otherOneDay.y["Other"] - otherOneDay.y["courseBox7"], pitch + 10);
+
+  // Capacity Range 5 further below Attachment than Category stands below the
+  // type row, rows alike (one-line labels above two-line ones).
+  ASSERT_EQ(lorry.capacityLabelHeight, lorry.categoryLabelHeight);
+  EXPECT_EQ(lorry.y["courseBox11"] - lorry.y["courseBox10"], lorry.y["category"] - lorry.y["type"] + 5);
+  // Then "Other" as plainly below it as Attachment below Category.
+  EXPECT_EQ(lorry.y["Other"] - lorry.y["courseBox11"], lorry.y["courseBox10"] - lorry.y["category"]);
+  // The Lifting Accessories row directly below the type row, "Other" plainly below it.
+  EXPECT_EQ(slinger.y["lifting"], lorry.y["category"]);
+  EXPECT_EQ(slinger.y["Other"] - slinger.y["lifting"], lorry.y["courseBox10"] - lorry.y["category"]);
+
+  for (Rows* r : {&lorry, &lorryOneDay, &slinger, &other, &otherOneDay})
+    EXPECT_EQ(r->buttonsGap, r->fieldGap + 10) << "Save and Cancel 10 below the Notes box";
+}
