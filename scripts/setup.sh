@@ -9,6 +9,7 @@ PKGS=(
   clang libclang-rt-14-dev
   fonts-open-sans
   xvfb xauth
+  gnome-keyring libsecret-tools dbus-daemon dbus-bin
 )
 missing=()
 for p in "${PKGS[@]}"; do

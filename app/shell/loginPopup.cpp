@@ -29,6 +29,21 @@ void closePopup(const std::weak_ptr<Group>& weak) {
 
 }  // namespace
 
+void fillSavedPassword(const std::shared_ptr<TextField>& field) {
+  field->setText(pindleLib::getSavedPassword().value_or(""));
+  if (!pindleLib::savedPasswordReading()) return;
+  std::weak_ptr<TextField> weak = field;
+  auto id = std::make_shared<int>(0);
+  *id = rt().addEnterFrame(
+      [weak, id] {
+        auto f = weak.lock();
+        if (f && f->text().empty() && pindleLib::savedPasswordReading()) return;
+        if (f && f->text().empty()) f->setText(pindleLib::getSavedPassword().value_or(""));
+        rt().removeEnterFrame(*id);
+      },
+      field);
+}
+
 void loginPopup(bool instructor) {
   auto& g = G();
   g.webViewInvisible = true;
@@ -59,7 +74,7 @@ void loginPopup(bool instructor) {
   userField->setText(pindleLib::savedUserName());
   auto passField = TextField::make(group.get(), fieldLeft + fieldW / 2, cy + 4, fieldW, fieldH);
   passField->isSecure = true;
-  passField->setText(pindleLib::getSavedPassword().value_or(""));
+  fillSavedPassword(passField);
   std::weak_ptr<TextField> wu = userField, wp = passField;
 
   double loginW = 84, loginH = 32;

@@ -23,6 +23,8 @@ namespace app {
 struct SaveStore {
   Json table = Json::object();
   bool loaded = false;
+  int keptWatch = 0;  // the timer that looks for secrets the keyring did not take
+  bool keptWatched = false;
 };
 }  // namespace app
 
@@ -228,15 +230,60 @@ Json setSaveValue(const std::string& key, const Json& value, bool write) {
 
 namespace {
 
+constexpr const char* kKeptTitle = "Keyring";
+constexpr const char* kKeptMessage =
+    "The password and the login token are kept in memory for this run only and never written to a file, "
+    "so a later run no longer has them.";
+
+// A secret is stored with the user it was saved for and read back only for
+// that user: a run whose keyring did not take a new user's secrets leaves the
+// previous user's in it.
+std::string withOwner(const std::string& secret) {
+  return Json{{"user", savedUserName()}, {"secret", secret}}.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// The secret when stored is the saved user's; an entry without its user
+// (of an earlier build) belongs to nobody.
+std::optional<std::string> ownersSecret(const std::optional<std::string>& stored) {
+  if (!stored) return std::nullopt;
+  Json j = Json::parse(*stored, nullptr, false);
+  if (!j.is_object()) return std::nullopt;
+  auto user = j.find("user"), secret = j.find("secret");
+  if (user == j.end() || secret == j.end() || !user->is_string() || !secret->is_string()) return std::nullopt;
+  if (*user != savedUserName()) return std::nullopt;
+  return secret->get<std::string>();
+}
+
+// Once a run, says so when the keyring has not taken what the run saved.
+void watchKeptForThisRun() {
+  auto& s = store();
+  if (s.keptWatched) return;
+  s.keptWatched = true;
+  std::weak_ptr<app::SaveStore> weak = app::G().saveStore;
+  s.keptWatch = eng::rt().timer(
+      250,
+      [weak] {
+        auto st = weak.lock();
+        auto* c = credentials();
+        if (!st || !c || !c->keptForThisRunOnly()) return;
+        eng::rt().cancelTimer(st->keptWatch);
+        if (auto* alerts = eng::rt().services().alerts) alerts->show(kKeptTitle, kKeptMessage, {"Ok"}, nullptr);
+      },
+      0);
+}
+
 // Reading a secret loads the table first, so one still in an old file has moved.
 std::optional<std::string> getSecret(const char* entry) {
   ensureLoaded();
   auto* c = credentials();
-  return c ? c->get(entry) : std::nullopt;
+  return c ? ownersSecret(c->get(entry)) : std::nullopt;
 }
 
 void setSecret(const char* entry, const std::optional<std::string>& value) {
-  if (auto* c = credentials()) c->set(entry, value);
+  auto* c = credentials();
+  if (!c) return;
+  c->set(entry, value ? std::optional(withOwner(*value)) : std::nullopt);
+  watchKeptForThisRun();
 }
 
 }  // namespace
@@ -246,6 +293,10 @@ std::optional<std::string> getSavedPassword() { return getSecret(kPasswordEntry)
 void setSavedPassword(const std::optional<std::string>& password) { setSecret(kPasswordEntry, password); }
 std::optional<std::string> getSavedToken() { return getSecret(kTokenEntry); }
 void setSavedToken(const std::optional<std::string>& token) { setSecret(kTokenEntry, token); }
+bool savedPasswordReading() {
+  auto* c = credentials();
+  return c && c->reading(kPasswordEntry);
+}
 
 double numericValue(const Json& v) {
   double d = 0;

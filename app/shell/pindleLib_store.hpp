@@ -23,11 +23,16 @@ Json getSaveValue(const std::string& key);
 Json setSaveValue(const std::string& key, const Json& value, bool write = false);
 
 // The credential store's entries the app uses (a desktop store reads them early).
+// Each secret is stored with the saved user of the time and read back only
+// while that user is the saved one. Once a run, an alert says when the
+// keyring has not taken them.
 std::vector<std::string> secretEntries();
 std::optional<std::string> getSavedPassword();
 void setSavedPassword(const std::optional<std::string>& password);  // nullopt removes it
 std::optional<std::string> getSavedToken();
 void setSavedToken(const std::optional<std::string>& token);
+// True while the saved password may still arrive from the keyring.
+bool savedPasswordReading();
 
 // The user name of the saved "userDetails", or the empty text.
 std::string savedUserName();

@@ -1,5 +1,6 @@
 // The settings screen: the user name and password, entered once; Done logs in.
 #include "shell/bottomBar.hpp"
+#include "shell/loginPopup.hpp"
 #include "shell/pindleLib_store.hpp"
 #include "shell/skeleton.hpp"
 #include "shell/webService.hpp"
@@ -41,7 +42,7 @@ class SettingsScene : public Screen {
     y += 42;
     auto password = fieldRow("Password", left, right, y);
     password->isSecure = true;
-    password->setText(pindleLib::getSavedPassword().value_or(""));
+    fillSavedPassword(password);
     user_ = user;
     password_ = password;
 

@@ -448,16 +448,20 @@ void endLogin() {
 
 void sendUserRequest(const std::string& user, const std::string& password, std::function<void(bool)> onSuccess) {
   Query q("user");
-  q.add("user", user).add("token", token()).add("chk", chk(user, app::settings().checkConstant));
+  auto sentToken = getToken();
+  q.add("user", user).add("token", sentToken.value_or("")).add("chk", chk(user, app::settings().checkConstant));
   send(
       q.url(),
-      [user, password, onSuccess](const Json& reply) {
+      [user, password, sentToken, onSuccess](const Json& reply) {
         endLogin();
         switch (judgeUserReply(reply, password)) {
           case LoginResult::Success: {
             Json data = reply["data"];
             data.erase("password");
             pindleLib::setSaveValue("userDetails", Json{{"username", user}, {"data", data}}, true);
+            // The secrets are kept with the saved user: the token, saved with
+            // the one before, now goes with the new one.
+            pindleLib::setSavedToken(sentToken);
             pindleLib::setSavedPassword(password);
             if (onSuccess) onSuccess(true);
             alert("Success", "Login Confirmed.");

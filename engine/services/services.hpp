@@ -155,6 +155,15 @@ class CredentialStore {
   virtual std::optional<std::string> get(const std::string& key) = 0;
   // nullopt removes the entry.
   virtual void set(const std::string& key, const std::optional<std::string>& value) = 0;
+  // True while the store's first read of key has not come back: its value
+  // may still arrive (a keyring waiting for its unlock).
+  virtual bool reading(const std::string& key) {
+    (void)key;
+    return false;
+  }
+  // True while something set this run is held in memory only, because the
+  // keyring did not take it: a later run will not have it.
+  virtual bool keptForThisRunOnly() { return false; }
 };
 
 // --- Clock ------------------------------------------------------------------

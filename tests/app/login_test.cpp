@@ -145,7 +145,7 @@ TEST(Login, TokenIsSavedBeforeTheUserRequest) {
   r.http.beforeFetch = [&](const std::string& url) {
     if (url.find("type=user") == std::string::npos) return;
     userUrl = url;
-    tokenAtUserRequest = r.b->credentials().get("cyperToken");
+    tokenAtUserRequest = pindleLib::getSavedToken();
   };
   webService::initiateLogin("member1", "crane123");
   ASSERT_EQ(r.waitForAlert(), "Login Confirmed.");

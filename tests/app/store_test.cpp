@@ -101,7 +101,8 @@ TEST(SavedData, SecretsOfAnEarlierInstallMoveToTheCredentialStore) {
   AppRun r(d.dir);
   r.a->globals().settings.serverBase = "https://srv.example";
   EXPECT_EQ(pindleLib::getSavedPassword(), "Lift-2024");
-  EXPECT_EQ(r.h->credentials().entries.at("cyperToken"), "Ab3xY");
+  EXPECT_EQ(pindleLib::getSavedToken(), "Ab3xY");
+  EXPECT_TRUE(r.h->credentials().entries.count("cyperToken"));
 
   std::string text = d.read();
   EXPECT_EQ(text.find("Lift-2024"), std::string::npos);

@@ -1,18 +1,25 @@
-// The desktop credential store with a keyring that answers slowly: the
-// event thread never waits on it.
+// The desktop credential store with a keyring that answers slowly or not at
+// all: the event thread never waits on it, a late answer is taken, and a
+// keyring that takes nothing is said once a run.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
 #include <mutex>
 
 #include "shell/app.hpp"
 #include "engine/qt/backend.hpp"
+#include "shell/globals.hpp"
 #include "shell/loginPopup.hpp"
 #include "shell/pindleLib_store.hpp"
 #include "qt_fixture.hpp"
+#include "recording_alerts.hpp"
 #include "shell/skeleton.hpp"
+#include "shell/webService.hpp"
+#include "standin.hpp"
 
 namespace {
 
@@ -63,11 +70,50 @@ class SlowKeyring : public eng::qt::Keyring {
   bool released_ = false;
 };
 
+// Takes nothing and reads nothing, as a locked keyring without a prompt.
+class RefusingKeyring : public eng::qt::Keyring {
+ public:
+  Answer read(const std::string&) override { return {false, std::nullopt, "locked"}; }
+  Answer write(const std::string&, const std::optional<std::string>&) override { return {false, std::nullopt, "locked"}; }
+};
+
+// An entry as the app stores it: the secret with the user it was saved for.
+std::string owned(const std::string& user, const std::string& secret) {
+  return nlohmann::json{{"user", user}, {"secret", secret}}.dump();
+}
+
+constexpr const char* kKeptMessage =
+    "The password and the login token are kept in memory for this run only and never written to a file, "
+    "so a later run no longer has them.";
+
+// The app on a Qt stage with the stand-in server, and the messages of its alerts.
+struct AppRun {
+  AppRun(int w, int h, std::shared_ptr<eng::qt::Keyring> keyring, const std::string& savedData = "")
+      : st(w, h, /*simulator=*/true, std::move(keyring), pindleLib::secretEntries()) {
+    if (!savedData.empty()) std::ofstream(st.docPath("savedData.json")) << savedData;
+    server.start(0);
+    alerts = std::make_unique<qt_testing::RecordingAlerts>(st.rt().services());
+    a = std::make_unique<app::App>(st.rt());
+    a->globals().settings.serverBase = server.baseUrl();
+    a->start();
+  }
+  int shown(const std::string& message) { return alerts->count(message); }
+  void logIn(const std::string& user, const std::string& password) {
+    int before = shown("Login Confirmed.");
+    webService::initiateLogin(user, password);
+    EXPECT_TRUE(st.waitFor("the login", [&] { return shown("Login Confirmed.") > before; }));
+  }
+  standin::Server server{{.fixturesDir = STANDIN_FIXTURES, .checkConstant = app::Settings{}.checkConstant}};
+  qt_testing::QtStage st;
+  std::unique_ptr<qt_testing::RecordingAlerts> alerts;
+  std::unique_ptr<app::App> a;
+};
+
 }  // namespace
 
 TEST(QtKeychain, AKeyringThatTakesTenSecondsLeavesEveryFrameOnTime) {
   auto keyring = std::make_shared<SlowKeyring>(10s);
-  keyring->entries = {{"cyperToken", "old-token"}, {"savedPassword", "old-pass"}};
+  keyring->entries = {{"cyperToken", owned("", "old-token")}, {"savedPassword", owned("", "old-pass")}};
   qt_testing::QtStage st(544, 816, /*simulator=*/true, keyring, pindleLib::secretEntries());
   auto& backend = *st.backend;
   app::App a(backend.runtime());
@@ -96,6 +142,51 @@ TEST(QtKeychain, AKeyringThatTakesTenSecondsLeavesEveryFrameOnTime) {
   backend.credentials().settle();
   EXPECT_EQ(pindleLib::getSavedToken(), "new-token");
   EXPECT_EQ(pindleLib::getSavedPassword(), "old-pass");
-  EXPECT_EQ(keyring->entry("cyperToken"), "new-token");
+  EXPECT_EQ(keyring->entry("cyperToken"), owned("", "new-token"));
   EXPECT_TRUE(backend.credentials().usesKeyring());
+}
+
+// An unlock prompt answered after a few seconds: the password field fills
+// when the answer comes, and the run's login reaches the keyring.
+TEST(QtKeychain, AnUnlockAnsweredLateIsTakenAndTheRunsLoginReachesTheKeyring) {
+  auto keyring = std::make_shared<SlowKeyring>(10min);  // until released
+  keyring->entries = {{"savedPassword", owned("member1", "crane123")}, {"cyperToken", owned("member1", "tok")}};
+  AppRun r(544, 816, keyring, R"({"userDetails":{"username":"member1","data":{"access_mem":1}}})");
+  app::loginPopup();
+  r.st.backend->frames(2);
+  auto fields = eng::objectsOfKind<eng::TextField>(r.st.rt().stagePtr(), eng::Kind::TextField);
+  ASSERT_EQ(fields.size(), 2u);
+  EXPECT_EQ(fields[0]->text(), "member1");
+  EXPECT_EQ(fields[1]->text(), "");
+  // The user takes longer than any limit a read might have had.
+  QElapsedTimer prompt;
+  prompt.start();
+  EXPECT_FALSE(r.st.until([] { return false; }, 4500));
+  EXPECT_EQ(fields[1]->text(), "");
+  keyring->release();
+  EXPECT_TRUE(r.st.waitFor("the password from the keyring", [&] { return fields[1]->text() == "crane123"; }));
+  EXPECT_GT(prompt.elapsed(), 4000);
+
+  r.logIn("instructor1", "Lift-2024");
+  r.st.backend->credentials().settle();
+  EXPECT_EQ(keyring->entry("savedPassword"), owned("instructor1", "Lift-2024"));
+  EXPECT_EQ(keyring->entry("cyperToken"), owned("instructor1", webService::getToken().value_or("?")));
+  EXPECT_EQ(r.shown(kKeptMessage), 0);
+}
+
+// A keyring that takes nothing: one short alert in the run, however many
+// logins follow. Pictures at three shapes go to the temporary folder.
+TEST(QtKeychain, AKeyringThatTakesNothingIsSaidOnceARun) {
+  for (auto [w, h] : {std::pair{320, 480}, {360, 640}, {1080, 2340}}) {
+    AppRun r(w, h, std::make_shared<RefusingKeyring>());
+    r.logIn("member1", "crane123");
+    EXPECT_TRUE(r.st.waitFor("the alert", [&] { return r.shown(kKeptMessage) == 1; }));
+    QString size = QString("%1x%2").arg(w).arg(h);
+    EXPECT_TRUE(r.st.backend->renderStage().save(QDir::tempPath() + "/oskra-keyring-kept-" + size + ".png"));
+    r.logIn("member1", "crane123");
+    r.st.backend->credentials().settle();
+    r.st.backend->frames(60);
+    EXPECT_EQ(r.shown(kKeptMessage), 1) << size.toStdString();
+    EXPECT_EQ(pindleLib::getSavedPassword(), "crane123");
+  }
 }
