@@ -43,7 +43,7 @@ class FaqsScene : public ServerArticlePage {
     showSpinner();
     request_ = webService::retrieveFAQs(eng::guard(container, [this](const Json& data) { reply(data); }),
                                         eng::guard(container, [this] { failed(); }));
-    container->enterFrameId = eng::rt().addEnterFrame([this] { page_.sync(); }, container);
+    container->enterFrameId = eng::rt().addWatcher([this] { page_.sync(); }, container);
   }
 
  protected:

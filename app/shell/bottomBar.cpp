@@ -146,8 +146,9 @@ GroupPtr createBottomBar() {
   placeByCentre(*bar, rt().metrics().contentWidth / 2, g.bottomSide - kBarHeight / 2);
 
   recolour();
-  // The bar stays above whatever else is put on the stage.
-  bar->enterFrameId = rt().addEnterFrame([] {
+  // The bar stays above whatever else is put on the stage. Only work puts
+  // anything there, and the frame after work still runs: a watcher.
+  bar->enterFrameId = rt().addWatcher([] {
     if (auto& bg = barState().group) bg->toFront();
   });
 

@@ -79,7 +79,7 @@ void HeaderTitleFit::step2OnEveryChange(const std::shared_ptr<eng::Text>& title,
   auto seen = std::make_shared<Seen>(Seen{title->text(), title->fontSize});
   std::weak_ptr<eng::Text> weak = title;
   auto id = std::make_shared<int>(0);
-  *id = eng::rt().addEnterFrame(
+  *id = eng::rt().addWatcher(
       [weak, seen, w, id] {
         auto t = weak.lock();
         if (!t || t->removed()) {

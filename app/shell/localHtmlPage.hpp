@@ -31,7 +31,8 @@ class LocalHtmlPage {
   void load(const std::string& file);
   void hide();
   void pageLoaded();
-  // Shown when a page has loaded since it was last hidden and no popup is open.
+  // Shown when a page has loaded since it was last hidden and no popup is
+  // open; both change only by work, so a screen calls it from a watcher.
   void sync();
   const std::shared_ptr<eng::WebView>& view() const { return view_; }
 
@@ -57,7 +58,8 @@ namespace HeaderTitleFit {
 // Lowers both scales by 0.01 while the title is wider than w on screen.
 void step1AtCreation(eng::Text& title, double w);
 // Every frame, while the title lives: on a new text, back to the base scale
-// and the font size it was made at, then the size lowered by 0.1 while wider than w.
+// and the font size it was made at, then the size lowered by 0.1 while wider
+// than w. A watcher: a new text comes only by work.
 void step2OnEveryChange(const std::shared_ptr<eng::Text>& title, double w);
 }  // namespace HeaderTitleFit
 

@@ -120,8 +120,9 @@ void loginPopup(bool instructor) {
     }
   };
 
-  // Runs after the bar's step, so the popup ends above the bar; it ends with the popup.
-  rt().animate(group, Runtime::kUntilDone, Easing::Linear, [g = group.get()](double) { g->toFront(); });
+  // Runs after the bar's step, so the popup ends above the bar; it ends with
+  // the popup. A watcher, as the bar's step is.
+  rt().addWatcher([g = group.get()] { g->toFront(); }, group);
 }
 
 }  // namespace app

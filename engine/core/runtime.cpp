@@ -85,7 +85,10 @@ void Runtime::recompute() {
 
 // --- frame ---------------------------------------------------------------------
 
-void Runtime::post(std::function<void()> fn) { posted_.push_back(std::move(fn)); }
+void Runtime::post(std::function<void()> fn) {
+  wake();
+  posted_.push_back(std::move(fn));
+}
 
 bool Runtime::ownerGone(const std::weak_ptr<Object>& w, bool hasOwner) const {
   if (!hasOwner) return false;
@@ -96,6 +99,8 @@ bool Runtime::ownerGone(const std::weak_ptr<Object>& w, bool hasOwner) const {
 void Runtime::frame(double nowMs) {
   nowMs_ = std::max(nowMs_, nowMs);
   ++frames_;
+  inFrame_ = true;
+  worked_ = !posted_.empty();
 
   // Queued input, network and timer callbacks.
   std::deque<std::function<void()>> work;
@@ -127,6 +132,7 @@ void Runtime::frame(double nowMs) {
       t.due += std::max(1.0, t.delay);
     }
     (void)id;
+    worked_ = true;
     if (fn) fn();
   }
 
@@ -143,19 +149,45 @@ void Runtime::frame(double nowMs) {
       enterFrame_.erase(it);
       continue;
     }
+    worked_ = worked_ || !it->watcher;
     auto fn = it->fn;  // copy: the listener may remove itself
     if (fn) fn();
   }
 
   if (render) render();
   graveyard_.clear();
+  inFrame_ = false;
+}
+
+bool Runtime::needsFrames() const {
+  if (worked_ || !posted_.empty()) return true;
+  if (std::any_of(enterFrame_.begin(), enterFrame_.end(), [](const Listener& l) { return !l.watcher; })) return true;
+  auto due = nextDue();
+  return due && *due <= nowMs_;
+}
+
+std::optional<double> Runtime::nextDue() const {
+  std::optional<double> due;
+  auto consider = [&](double t) { due = due ? std::min(*due, t) : t; };
+  for (auto& t : timers_) consider(t.due);
+  for (auto& t : transitions_) consider(t.begun ? nowMs_ : t.start + t.spec.delay);
+  return due;
+}
+
+int Runtime::listen(std::function<void()> fn, std::weak_ptr<Object> owner, bool watcher) {
+  wake();
+  int id = nextId_++;
+  bool has = !owner.expired();
+  enterFrame_.push_back({id, std::move(fn), std::move(owner), has, watcher});
+  return id;
 }
 
 int Runtime::addEnterFrame(std::function<void()> fn, std::weak_ptr<Object> owner) {
-  int id = nextId_++;
-  bool has = !owner.expired();
-  enterFrame_.push_back({id, std::move(fn), std::move(owner), has});
-  return id;
+  return listen(std::move(fn), std::move(owner), false);
+}
+
+int Runtime::addWatcher(std::function<void()> fn, std::weak_ptr<Object> owner) {
+  return listen(std::move(fn), std::move(owner), true);
 }
 
 void Runtime::removeEnterFrame(int id) {
@@ -170,6 +202,7 @@ bool Runtime::hasEnterFrame(int id) const {
 size_t Runtime::enterFrameCount() const { return enterFrame_.size(); }
 
 int Runtime::animate(std::weak_ptr<Object> owner, double ms, Easing easing, std::function<bool(double)> step) {
+  wake();  // a clock that stopped brings the time on before the start is taken
   const double start = nowMs_;
   const bool timed = std::isfinite(ms);
   auto id = std::make_shared<int>(0);
@@ -184,6 +217,7 @@ int Runtime::animate(std::weak_ptr<Object> owner, double ms, Easing easing, std:
 }
 
 int Runtime::timer(double delayMs, std::function<void()> fn, int iterations, std::weak_ptr<Object> owner) {
+  wake();
   int id = nextId_++;
   bool has = !owner.expired();
   timers_.push_back({id, nowMs_ + delayMs, delayMs, iterations, std::move(fn), std::move(owner), has});
@@ -197,6 +231,7 @@ void Runtime::cancelTimer(int id) {
 
 int Runtime::transition(const ObjectPtr& obj, TransitionSpec spec) {
   if (!obj || obj->removed()) return 0;
+  wake();
   int id = nextId_++;
   Tween tw{id, obj, std::move(spec), nowMs_, false, {}};
   transitions_.push_back(std::move(tw));
@@ -242,6 +277,7 @@ void Runtime::runTweens() {
     }
     double begin = it->start + it->spec.delay;
     if (nowMs_ < begin) continue;
+    worked_ = true;
     if (!it->begun) {
       it->begun = true;
       if (it->spec.from) applyProps(*obj, *it->spec.from);

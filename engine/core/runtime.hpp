@@ -2,6 +2,7 @@
 // transitions, touch dispatch with focus, keys, and the console.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -85,6 +86,19 @@ class Runtime {
   // transitions, per-frame listeners, render).
   void frame(double nowMs);
   std::function<void()> render;  // backend hook, last step of a frame
+  bool inFrame() const { return inFrame_; }
+
+  // Whether the next frame has work: queued callbacks, a due timer, a
+  // running transition, a per-frame listener that is no watcher, or work in
+  // the last frame (the frame after work lets the watchers follow it).
+  bool needsFrames() const;
+  // The earliest time a timer or a delayed transition falls due.
+  std::optional<double> nextDue() const;
+  // Called first whenever something is added that needs a frame (callback,
+  // timer, transition, listener): a clock that stopped starts again here.
+  std::function<void()> onWake;
+  // Moves the time on between frames (a clock that stopped, starting again).
+  void catchUp(double nowMs) { nowMs_ = std::max(nowMs_, nowMs); }
 
   // Work to run on the event thread at the start of the next frame.
   void post(std::function<void()> fn);
@@ -94,6 +108,10 @@ class Runtime {
   void removeEnterFrame(int id);
   bool hasEnterFrame(int id) const;
   size_t enterFrameCount() const;
+  // A per-frame listener that only follows what other work changed (it does
+  // nothing new in a frame without such work): it runs in every frame, but
+  // asks for none, so it never keeps the clock running by itself.
+  int addWatcher(std::function<void()> fn, std::weak_ptr<Object> owner = {});
 
   // --- animations ---
   // Calls step on every frame, from the next one on, with the eased share of
@@ -155,6 +173,7 @@ class Runtime {
     std::function<void()> fn;
     std::weak_ptr<Object> owner;
     bool hasOwner;
+    bool watcher;
   };
   struct Timer {
     int id;
@@ -182,6 +201,10 @@ class Runtime {
   void hitList(Object& o, const Affine& parent, double x, double y, std::vector<ObjectPtr>& out, bool& anyHit);
   void runTweens();
   void recompute();
+  void wake() {
+    if (onWake) onWake();
+  }
+  int listen(std::function<void()> fn, std::weak_ptr<Object> owner, bool watcher);
 
   Services services_;
   std::unique_ptr<SceneManager> scenes_;
@@ -192,6 +215,8 @@ class Runtime {
   double safeT_ = 0, safeB_ = 0, safeL_ = 0, safeR_ = 0;
   double nowMs_ = 0;
   uint64_t frames_ = 0;
+  bool inFrame_ = false;
+  bool worked_ = false;  // the last frame ran more than watchers
   int nextId_ = 1;
   std::deque<std::function<void()>> posted_;
   std::vector<Listener> enterFrame_;

@@ -1,6 +1,7 @@
 #include "engine/qt/window.hpp"
 
 #include <QKeyEvent>
+#include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -58,11 +59,15 @@ StageWindow::StageWindow(QtBackend& backend, QWidget* parent) : QWidget(parent),
     toContent(screen.left(), screen.top(), x0, y0);
     toContent(screen.right(), screen.bottom(), x1, y1);
     uint64_t d = frameDigest(backend_.runtime().stage(), {x0, y0, x1, y1});
-    if (d == shown_ && !backend_.system().activity()) return;
+    changed_ = d != shown_;
+    if (!changed_ && !backend_.system().activity()) return;
     shown_ = d;
     update();
   };
-  backend_.system().onActivityChanged = [this] { update(); };
+  backend_.system().onActivityChanged = [this] {
+    update();
+    askFrame();  // the mark turns by the clock
+  };
   backend_.renderer().onPictureReady = [this] { update(); };
   backend_.alerts().setParent(this);
   backend_.fields().setHost(this);
@@ -74,6 +79,7 @@ StageWindow::StageWindow(QtBackend& backend, QWidget* parent) : QWidget(parent),
 
 StageWindow::~StageWindow() {
   timer_.stop();
+  backend_.runtime().onWake = nullptr;
   backend_.runtime().render = nullptr;
   backend_.system().onActivityChanged = nullptr;
   backend_.renderer().onPictureReady = nullptr;
@@ -111,6 +117,8 @@ void StageWindow::start() {
   base_ = backend_.runtime().now();
   clock_.start();
   frameNo_ = 0;
+  started_ = true;
+  backend_.runtime().onWake = [this] { wake(); };
   timer_.start(frameWait(0, frameNo_));
 }
 
@@ -122,8 +130,50 @@ int frameWait(double elapsedMs, long& frameNo) {
 }
 
 void StageWindow::tick() {
-  backend_.runtime().frame(base_ + clock_.nsecsElapsed() / 1e6);
-  timer_.start(frameWait(clock_.nsecsElapsed() / 1e6, frameNo_));
+  resting_ = false;
+  frameAsked_ = false;
+  ++ticks_;
+  backend_.runtime().frame(wallMs());
+  plan();
+}
+
+void StageWindow::plan() {
+  auto& rt = backend_.runtime();
+  long beat = frameNo_;
+  int wait = frameWait(clock_.nsecsElapsed() / 1e6, beat);
+  bool busy = rt.needsFrames() || pressed_ || changed_ || frameAsked_ || backend_.system().activity();
+  auto due = rt.nextDue();
+  resting_ = !busy && !(due && *due - wallMs() <= wait);
+  if (!resting_) {
+    frameNo_ = beat;
+    timer_.start(wait);
+  } else if (due) {
+    timer_.start(static_cast<int>(std::ceil(*due - wallMs())));
+  } else {
+    timer_.stop();
+  }
+}
+
+void StageWindow::wake() {
+  auto& rt = backend_.runtime();
+  if (!started_ || !resting_ || rt.inFrame()) return;
+  // Time went on while the clock stood: what is added now starts from now.
+  rt.catchUp(wallMs());
+  // The plan once the addition is in: the next beat, or a wake-up at its due time.
+  if (planQueued_) return;
+  planQueued_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        planQueued_ = false;
+        if (resting_) plan();
+      },
+      Qt::QueuedConnection);
+}
+
+void StageWindow::askFrame() {
+  frameAsked_ = true;
+  if (started_ && resting_) plan();
 }
 
 void StageWindow::toContent(double wx, double wy, double& cx, double& cy) const {
@@ -169,7 +219,10 @@ void StageWindow::resizeEvent(QResizeEvent*) {
   }
   syncFields();
   update();
+  askFrame();
 }
+
+void StageWindow::showEvent(QShowEvent*) { askFrame(); }
 
 void StageWindow::touch(TouchPhase phase, double wx, double wy) {
   TouchEvent ev;

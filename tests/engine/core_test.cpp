@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "engine/core/controls.hpp"
 #include "engine/core/guard.hpp"
@@ -258,6 +259,91 @@ TEST(Timing, AnimationsStepOnTheFrameClockUntilDoneOrTheirOwnerGoes) {
   h.frames(2);
   EXPECT_EQ(forever, 2);
   EXPECT_EQ(rt.enterFrameCount(), 0u);
+}
+
+// What the frame clock may rest on: each addition asks for a frame (the
+// backend's wake), then needs frames while it works and one frame after.
+TEST(FrameClock, NeedsFramesWhileWorkRunsAndOneFrameAfter) {
+  struct Case {
+    const char* what;
+    std::function<void(Runtime&, const ObjectPtr&)> add;
+    bool needsAtOnce;
+    int restsAfter;  // frames from the addition until no frame is needed; -1: never
+  };
+  const std::vector<Case> cases = {
+      {"a queued callback", [](Runtime& rt, const ObjectPtr&) { rt.post([] {}); }, true, 2},
+      {"a transition of 100 ms",
+       [](Runtime& rt, const ObjectPtr& o) { rt.transition(o, {.to = {.x = 50.0}, .time = 100}); }, true, 7},
+      {"an animation of 100 ms",
+       [](Runtime& rt, const ObjectPtr& o) { rt.animate(o, 100, Easing::Linear, [](double) {}); }, true, 7},
+      {"a per-frame listener", [](Runtime& rt, const ObjectPtr& o) { rt.addEnterFrame([] {}, o); }, true, -1},
+      {"a watcher", [](Runtime& rt, const ObjectPtr& o) { rt.addWatcher([] {}, o); }, false, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Headless h;
+    auto& rt = h.runtime();
+    auto obj = rectAt(rt.stage(), 0, 0, 1, 1);
+    h.frames(2);
+    ASSERT_FALSE(rt.needsFrames());
+    int wakes = 0;
+    rt.onWake = [&] { ++wakes; };
+    c.add(rt, obj);
+    EXPECT_GE(wakes, 1);
+    EXPECT_EQ(rt.needsFrames(), c.needsAtOnce);
+    int frames = 0;
+    while (frames < 60 && (frames == 0 || rt.needsFrames())) {
+      h.frame();
+      ++frames;
+    }
+    EXPECT_EQ(rt.needsFrames() ? -1 : frames, c.restsAfter);
+  }
+
+  // A watcher runs in every frame there is, without asking for any.
+  Headless h;
+  auto& rt = h.runtime();
+  int watched = 0, worked = 0;
+  rt.addWatcher([&] { ++watched; });
+  int id = rt.addEnterFrame([&] { ++worked; });
+  h.frames(3);
+  EXPECT_EQ(watched, 3);
+  EXPECT_TRUE(rt.needsFrames());
+  rt.removeEnterFrame(id);
+  h.frames(2);
+  EXPECT_FALSE(rt.needsFrames());
+  EXPECT_EQ(watched, 5);
+  EXPECT_EQ(worked, 3);
+}
+
+TEST(FrameClock, ARestingClockWaitsForTheNextTimerOrDelayedTransition) {
+  Headless h;
+  auto& rt = h.runtime();
+  h.frames(2);
+  EXPECT_FALSE(rt.nextDue());
+  auto r = rectAt(rt.stage(), 0, 0, 1, 1);
+  double t0 = rt.now();
+  bool fired = false;
+  rt.timer(500, [&] { fired = true; });
+  rt.transition(r, {.to = {.alpha = 0.0}, .time = 100, .delay = 300});
+  ASSERT_TRUE(rt.nextDue());
+  EXPECT_DOUBLE_EQ(*rt.nextDue(), t0 + 300);
+  EXPECT_FALSE(rt.needsFrames()) << "nothing runs before the delay is up";
+
+  // The clock stood; it starts again at the transition's start, whose frames run.
+  rt.frame(t0 + 300);
+  EXPECT_TRUE(rt.needsFrames());
+  for (double t = t0 + 300; t <= t0 + 400; t += 20) rt.frame(t);
+  rt.frame(t0 + 401);
+  EXPECT_DOUBLE_EQ(r->alpha, 0);
+  rt.frame(t0 + 420);
+  EXPECT_FALSE(rt.needsFrames());
+  EXPECT_DOUBLE_EQ(*rt.nextDue(), t0 + 500);
+
+  // After a long stand the time jumps on: the timer due by then fires in the first frame.
+  rt.frame(t0 + 5000);
+  EXPECT_TRUE(fired);
+  EXPECT_DOUBLE_EQ(rt.now(), t0 + 5000);
+  EXPECT_FALSE(rt.nextDue());
 }
 
 TEST(ScrollViewControl, DragsVerticallyWithinContentAndLocks) {

@@ -61,7 +61,7 @@ class ArticlePage : public ServerArticlePage {
         requestedId_, eng::guard(container, [this](const Json& data, bool) { firstReply(data); }),
         eng::guard(container, [this] { firstReply(Json()); }));
     // The login popup hides the page; it comes back when the popup closes.
-    container->enterFrameId = eng::rt().addEnterFrame([this] { page_.sync(); }, container);
+    container->enterFrameId = eng::rt().addWatcher([this] { page_.sync(); }, container);
   }
 
  protected:

@@ -120,18 +120,19 @@ void nativeFieldClip(const ObjectPtr& obj, std::weak_ptr<Object> headerImage, st
                      ClipEdges edges) {
   if (!obj) return;
   if (obj->enterFrameId) rt().removeEnterFrame(*obj->enterFrameId);
-  obj->enterFrameId = rt().addEnterFrame(guard(owners(obj, barImage.lock()),
-                                                [headerImage, edges](Object& o, Object& barImg) {
-                                                  Bounds b = o.contentBounds();
-                                                  bool hidden = b.yMax > barImg.contentBounds().yMin;
-                                                  if (edges == ClipEdges::Both) {
-                                                    auto headerImg = headerImage.lock();
-                                                    if (!headerImg) return;
-                                                    hidden = hidden || b.yMin < headerImg->contentBounds().yMax;
-                                                  }
-                                                  o.isVisible = !hidden;
-                                                }),
-                                          obj);
+  // A watcher: the field moves only by work (a scroll, a change of screen).
+  obj->enterFrameId = rt().addWatcher(guard(owners(obj, barImage.lock()),
+                                             [headerImage, edges](Object& o, Object& barImg) {
+                                               Bounds b = o.contentBounds();
+                                               bool hidden = b.yMax > barImg.contentBounds().yMin;
+                                               if (edges == ClipEdges::Both) {
+                                                 auto headerImg = headerImage.lock();
+                                                 if (!headerImg) return;
+                                                 hidden = hidden || b.yMin < headerImg->contentBounds().yMax;
+                                               }
+                                               o.isVisible = !hidden;
+                                             }),
+                                       obj);
 }
 
 // --- buttons ---------------------------------------------------------------------------

@@ -33,7 +33,7 @@ void addScrollBar(eng::Group* parent, const std::shared_ptr<eng::ScrollView>& li
     b.y = l.y + along * (view - h);
   });
   place();
-  bar->enterFrameId = eng::rt().addEnterFrame(place, bar);
+  bar->enterFrameId = eng::rt().addWatcher(place, bar);  // the list moves only by work (a drag, its coast)
 }
 
 class Recommendation : public kit::ToolPage {
