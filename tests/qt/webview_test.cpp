@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -343,6 +344,47 @@ TEST(QtWebView, AViewKeptPastItsRemovalLosesItsPageUntilPutBack) {
   s.st.stage().insert(s.view);
   ASSERT_TRUE(s.waitFor("the page to load again", [&] { return s.count("loaded") == 2; }));
   EXPECT_TRUE(s.native()->widget()->isVisible());
+}
+
+// A page that floods the console, or the report of its errors, shown and
+// left: the next view's page still loads. Each page counts its rounds in its title.
+TEST(QtWebView, APageThatFloodsTheConsoleHoldsBackNoLaterPage) {
+  WebStage s;
+  struct Case {
+    const char* what;
+    std::string page;
+  } cases[] = {
+      {"console text", "<script>var n = 0; setInterval(function () {"
+                       " for (var i = 0; i < 20000; i++) console.log('flood ' + i); document.title = ++n; }, 10)</script>"},
+      {"a strict page's own console methods",
+       "<script>'use strict'; console.log = console.error; var n = 0; setInterval(function () {"
+       " for (var i = 0; i < 20000; i++) { console.log(i); console.warn(i); } document.title = ++n; }, 10)</script>"},
+      {"unhandled rejections", "<script>var n = 0; setInterval(function () {"
+                               " for (var i = 0; i < 20000; i++) Promise.reject(i); document.title = ++n; }, 10)</script>"},
+      {"a frame's console", "<body><iframe srcdoc=\"<script>var n = 0; setInterval(function () {"
+                            " for (var i = 0; i < 20000; i++) console.log(i); parent.document.title = ++n; }, 10)"
+                            "</script>\"></iframe>"},
+  };
+  // A view of its own for each page; the one before leaves the tree and is gone.
+  auto fresh = [&] {
+    s.view->removeSelf();
+    s.view.reset();
+    s.st.backend->frames(2);
+    s.events.clear();
+    s.view = WebView::make(&s.st.stage(), 136, 55 + 150, 272, 300, {.fileAccess = true});
+    s.view->listener = [&s](const WebViewEvent& e) { s.events.push_back(e); };
+  };
+  for (const auto& c : cases) {
+    writeFile(s.st.docPath("flood.html"), c.page);
+    s.view->request("flood.html");
+    ASSERT_TRUE(s.waitFor(std::string(c.what) + ": the flooding page loaded", [&] { return s.count("loaded") == 1; }));
+    ASSERT_TRUE(s.waitFor(std::string(c.what) + ": 30 rounds of its script",
+                          [&] { return std::atoi(s.eval("document.title").c_str()) >= 30; }));
+    fresh();
+    s.view->request("page.html");
+    ASSERT_TRUE(s.waitFor(std::string(c.what) + ": the next page loaded", [&] { return s.count("loaded") == 1; }));
+    fresh();
+  }
 }
 
 }  // namespace

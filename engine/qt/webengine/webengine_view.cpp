@@ -167,6 +167,36 @@ QString listenerScript(const QString& token) {
       .arg(QStringLiteral("\"%1\"").arg(token));
 }
 
+// Every console message of a page crosses to the app, and a page's script can
+// write a million a second: more than the app's thread takes, so they queue
+// there and hold back every later page, long after their own page has gone.
+// Quieted in each frame before its own script runs: the page's console and
+// the report of its unhandled rejections. The listener has its own world's.
+const char* kQuietPage = R"JS(
+(function () {
+  var quiet = function () {};
+  var c = console;
+  Object.getOwnPropertyNames(c).forEach(function (k) {
+    // A setter that drops what it is given, so a strict page's own
+    // assignment neither throws nor brings a method back.
+    if (typeof c[k] === 'function')
+      Object.defineProperty(c, k, {get: function () { return quiet; }, set: quiet, configurable: true});
+  });
+  window.addEventListener('unhandledrejection', function (e) { e.preventDefault(); }, true);
+})();
+)JS";
+
+void addScript(QWebEnginePage* page, const QString& name, QWebEngineScript::ScriptWorldId world, bool subFrames,
+               const QString& source) {
+  QWebEngineScript script;
+  script.setName(name);
+  script.setWorldId(world);
+  script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+  script.setRunsOnSubFrames(subFrames);
+  script.setSourceCode(source);
+  page->scripts().insert(script);
+}
+
 QString randomToken() {
   auto* rng = QRandomGenerator::system();
   return QStringLiteral("oskra-link-%1%2:").arg(rng->generate64(), 16, 16, QChar('0')).arg(rng->generate64(), 16, 16, QChar('0'));
@@ -193,13 +223,8 @@ class EngineView : public NativeWebView {
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
     settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, !s.inlineMedia);
-    QWebEngineScript script;
-    script.setName(QStringLiteral("oskra-links"));
-    script.setWorldId(QWebEngineScript::ApplicationWorld);
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setRunsOnSubFrames(false);
-    script.setSourceCode(listenerScript(token));
-    page_->scripts().insert(script);
+    addScript(page_, QStringLiteral("oskra-links"), QWebEngineScript::ApplicationWorld, false, listenerScript(token));
+    addScript(page_, QStringLiteral("oskra-quiet"), QWebEngineScript::MainWorld, true, QString::fromLatin1(kQuietPage));
     QObject::connect(page_, &QWebEnginePage::newWindowRequested, page_, [](QWebEngineNewWindowRequest&) {});
     QObject::connect(page_, &QWebEnginePage::loadingChanged, page_, [this](const QWebEngineLoadingInfo& info) {
       // A rejected navigation ends as "stopped": not a load of its own,
