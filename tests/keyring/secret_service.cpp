@@ -2,7 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,8 +15,6 @@
 #include <vector>
 
 #include "engine/qt/qt_keychain.hpp"
-
-extern char** environ;
 
 namespace keyring_testing {
 
@@ -66,6 +64,36 @@ bool waitUntil(bool want) {
   return true;
 }
 
+// Starts a program as a child that ends with this process, however it ends,
+// with stdinText on its standard input and its other output gone; with
+// outFd >= 0, that descriptor is passed on as the child's descriptor 3.
+pid_t spawn(std::vector<std::string> args, const std::string& stdinText, int outFd = -1) {
+  int in[2];
+  if (::pipe(in) != 0) return -1;
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t parent = ::getpid();
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    // Only calls that are safe between fork and exec.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != parent) ::_exit(127);
+    ::dup2(in[0], 0);
+    ::close(in[1]);
+    int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    if (outFd >= 0) ::dup2(outFd, 3);
+    ::execvp(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ::close(in[0]);
+  if (pid > 0) (void)!::write(in[1], stdinText.data(), stdinText.size());
+  ::close(in[1]);
+  return pid;
+}
+
 void stopProcess(pid_t& pid) {
   if (pid <= 0) return;
   ::kill(pid, SIGTERM);
@@ -110,26 +138,28 @@ void setUpSession() {
                                        << "</listen><auth>EXTERNAL</auth>"
                                           "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
                                           "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
-  auto out = run("dbus-daemon --config-file=" + scratch + "/bus.conf --fork --print-address=1 --print-pid=1");
-  std::string address;
-  long pid = 0;
-  if (out) {
-    size_t nl = out->find('\n');
-    address = out->substr(0, nl);
-    if (nl != std::string::npos) pid = std::atol(out->c_str() + nl + 1);
-  }
-  if (address.empty() || pid <= 0) {
-    reason = "the private D-Bus session did not start";
+  int addr[2];
+  if (::pipe(addr) != 0) {
+    reason = "no pipe for the private D-Bus session";
     return;
   }
-  busPid = static_cast<pid_t>(pid);
+  busPid = spawn({"dbus-daemon", "--config-file=" + scratch + "/bus.conf", "--nofork", "--print-address=3"}, "", addr[1]);
+  ::close(addr[1]);
+  std::string address;
+  char c = 0;
+  while (busPid > 0 && ::read(addr[0], &c, 1) == 1 && c != '\n') address += c;
+  ::close(addr[0]);
+  if (address.empty()) {
+    reason = "the private D-Bus session did not start";
+    stopProcess(busPid);
+    return;
+  }
   setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
 }
 
 void tearDownSession() {
   stopDaemon();
-  if (busPid > 0) ::kill(busPid, SIGTERM);  // forked by dbus-daemon itself: not our child
-  busPid = 0;
+  stopProcess(busPid);
   if (!scratch.empty()) {
     std::error_code ec;
     fs::remove_all(scratch, ec);
@@ -140,28 +170,8 @@ bool startDaemon(bool freshKeyring) {
   if (!reason.empty()) return false;
   stopDaemon();
   if (freshKeyring) fs::remove_all(scratch + "/data/keyrings");
-  int in[2];
-  if (::pipe(in) != 0) return false;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-  posix_spawn_file_actions_addclose(&actions, in[1]);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<std::string> args = {"gnome-keyring-daemon", "--foreground", "--unlock", "--components=secrets"};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  int rc = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(in[0]);
-  if (rc == 0) {
-    // The unlock password on its standard input, then end of input.
-    (void)!::write(in[1], kKeyringPassword, std::char_traits<char>::length(kKeyringPassword));
-  }
-  ::close(in[1]);
-  if (rc != 0) return false;
+  pid_t pid = spawn({"gnome-keyring-daemon", "--foreground", "--unlock", "--components=secrets"}, kKeyringPassword);
+  if (pid <= 0) return false;
   daemonPid = pid;
   return waitUntil(true);
 }
