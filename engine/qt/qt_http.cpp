@@ -1,5 +1,6 @@
 #include "engine/qt/qt_http.hpp"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -188,11 +189,14 @@ HttpId QtHttp::request(const HttpRequest& req, std::function<void(const HttpResp
                        }),
       // Qt follows a redirect only on the same footing or up to https, and
       // tells us first: plain http to another machine, or another scheme,
-      // ends the request.
+      // ends the request. Qt has queued the next request on the reply by
+      // then; it is taken back, as an abort alone now and then lets it out.
       QObject::connect(reply, &QNetworkReply::redirected, reply,
                        [this, id, reply](const QUrl& to) {
                          QUrl next = reply->url().resolved(to);
-                         if (!webScheme(next) || inTheClearElsewhere(next)) fail(id, "redirect refused");
+                         if (webScheme(next) && !inTheClearElsewhere(next)) return;
+                         QCoreApplication::removePostedEvents(reply, QEvent::MetaCall);
+                         fail(id, "redirect refused");
                        }),
   };
   if (req.deadlineMs > 0) {

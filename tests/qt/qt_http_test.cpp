@@ -138,7 +138,10 @@ class LoopbackServer {
     svr_->Get("/to", [](const httplib::Request& req, httplib::Response& res) {
       res.set_redirect(req.get_param_value("url"));
     });
-    svr_->set_logger([this](const httplib::Request&, const httplib::Response&) { ++requests_; });
+    svr_->set_logger([this](const httplib::Request& req, const httplib::Response&) {
+      ++requests_;
+      if (req.get_header_value("Host") != "127.0.0.1:" + std::to_string(port_)) ++elsewhere_;
+    });
     port_ = svr_->bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { svr_->listen_after_bind(); });
     // stop() is lost if it runs before the listen loop has started.
@@ -160,6 +163,7 @@ class LoopbackServer {
   int slowStarted() const { return slowStarted_; }
   int answered() const { return answered_; }
   int requests() const { return requests_; }  // of any path, answered or not
+  int elsewhere() const { return elsewhere_; }  // meant for another host, through this one as a proxy
   int port() const { return port_; }
 
  private:
@@ -171,7 +175,7 @@ class LoopbackServer {
   std::condition_variable cv_;
   std::atomic<bool> released_{false};
   std::string lastHeader_;
-  std::atomic<int> slowStarted_{0}, answered_{0}, requests_{0};
+  std::atomic<int> slowStarted_{0}, answered_{0}, requests_{0}, elsewhere_{0};
 };
 
 // A self-signed certificate for 127.0.0.1 and its key, as PEM files.
@@ -599,13 +603,14 @@ TEST(QtHttp, PlainHttpGoesOnlyToThisMachineNotEvenByARedirect) {
   EXPECT_EQ(server.requests(), 0) << "nothing went out";
   auto away = rig.get(get(server.url("/to?url=http://app.oskra.example/answer")));
   ASSERT_TRUE(away);
-  EXPECT_TRUE(away->isError);
+  EXPECT_EQ(away->errorText, "redirect refused");
   auto here = rig.get(get(server.url("/to?url=" + server.url("/answer"))));
   ASSERT_TRUE(here);
   EXPECT_EQ(here->body, "hello") << "plain http on this machine, redirects too";
   // The server counts a request once its answer is out, so the count can lag the reply.
   EXPECT_TRUE(rig.pumpUntil([&] { return server.requests() >= 3; }, 30000)) << "waited for the three requests";
-  EXPECT_EQ(server.requests(), 3) << "the two redirects and the answer on this machine, nothing through the proxy";
+  // Not the total: Qt now and then sends a request here again on a kept-alive connection.
+  EXPECT_EQ(server.elsewhere(), 0) << "nothing through the proxy";
   QNetworkProxyFactory::setApplicationProxyFactory(nullptr);
 }
 
@@ -643,7 +648,7 @@ TEST(QtHttp, OnlyHttpAndHttpsAreFetchedNotEvenByARedirect) {
   }
   EXPECT_EQ(refusedInTheClear, 0) << "not a plain-http refusal";
   EXPECT_TRUE(rig.pumpUntil([&] { return server.requests() >= 2; }, 30000)) << "waited for the two redirects";
-  EXPECT_EQ(server.requests(), 2) << "only the redirects reached the server";
+  EXPECT_EQ(server.answered(), 0) << "no other scheme reached the server";
   auto ok = rig.get(get(server.url("/answer")));
   ASSERT_TRUE(ok);
   EXPECT_EQ(ok->body, "hello");
