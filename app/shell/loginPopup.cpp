@@ -34,7 +34,8 @@ void fillSavedPassword(const std::shared_ptr<TextField>& field) {
   if (!pindleLib::savedPasswordReading()) return;
   std::weak_ptr<TextField> weak = field;
   auto id = std::make_shared<int>(0);
-  *id = rt().addEnterFrame(
+  // A watcher: the keyring's answer comes with a frame of its own.
+  *id = rt().addWatcher(
       [weak, id] {
         auto f = weak.lock();
         if (f && f->text().empty() && pindleLib::savedPasswordReading()) return;

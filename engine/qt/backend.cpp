@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMetaObject>
+#include <QObject>
 #include <fontconfig/fontconfig.h>
 #include <cmath>
 
@@ -40,7 +42,20 @@ QtBackend::QtBackend(QtOptions opt) {
     if (o && o->kind() == Kind::WebView) webViews_->attach(std::static_pointer_cast<WebView>(o));
   };
 
-  credentials_ = std::make_unique<KeychainCredentials>(opt.keyring ? opt.keyring : platformKeyring(), opt.secrets);
+  // A secret read late (a keyring unlocked after a while) comes with a frame
+  // of its own, so a clock that stands sees it.
+  inbox_ = std::make_unique<QObject>();
+  QObject* inbox = inbox_.get();
+  auto onRead = [this, inbox] {
+    QMetaObject::invokeMethod(
+        inbox,
+        [this] {
+          if (rt_) rt_->post({});
+        },
+        Qt::QueuedConnection);
+  };
+  credentials_ =
+      std::make_unique<KeychainCredentials>(opt.keyring ? opt.keyring : platformKeyring(), opt.secrets, onRead);
 
   Services s;
   s.device = opt.device;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QImage>
+#include <QObject>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,6 +79,7 @@ class QtBackend {
   QtClock clock_;
   std::unique_ptr<QtAlerts> alerts_;
   std::unique_ptr<QtHttp> http_;
+  std::unique_ptr<QObject> inbox_;  // on the event thread, outlives the keyring's worker
   std::unique_ptr<KeychainCredentials> credentials_;
   std::unique_ptr<QtFields> fields_;
   std::unique_ptr<QtWebViews> webViews_;

@@ -161,8 +161,9 @@ std::shared_ptr<Keyring> platformKeyring(const std::string& service) {
 #endif
 }
 
-KeychainCredentials::KeychainCredentials(std::shared_ptr<Keyring> keyring, std::vector<std::string> preload)
-    : keyring_(std::move(keyring)) {
+KeychainCredentials::KeychainCredentials(std::shared_ptr<Keyring> keyring, std::vector<std::string> preload,
+                                         std::function<void()> onRead)
+    : keyring_(std::move(keyring)), onRead_(std::move(onRead)) {
   if (!keyring_) return;
   for (auto& key : preload) {
     asked_.insert(key);
@@ -205,6 +206,7 @@ bool KeychainCredentials::runOne(std::unique_lock<std::mutex>& lock) {
     // It answers again: what failed before is due at once.
     for (auto& [k, d] : due_) d.tried = d.tried && !wasFailing;
     retryMs_ = kFirstRetryMs;
+    if (!call.write && onRead_) onRead_();
   } else {
     if (auto it = due_.find(key); it != due_.end() && it->second.seq == call.seq) it->second.failed = true;
     // Says nothing about the values themselves.

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -49,8 +50,11 @@ std::shared_ptr<Keyring> platformKeyring(const std::string& service = "OSKRA");
 class KeychainCredentials : public CredentialStore {
  public:
   // Starts reading preload from the keyring at once, off the calling thread.
-  // Without a keyring the store lives in memory only.
-  explicit KeychainCredentials(std::shared_ptr<Keyring> keyring, std::vector<std::string> preload = {});
+  // Without a keyring the store lives in memory only. onRead is called on the
+  // worker thread once a read has been answered, so that the event thread
+  // can look again.
+  explicit KeychainCredentials(std::shared_ptr<Keyring> keyring, std::vector<std::string> preload = {},
+                               std::function<void()> onRead = {});
   // Lets the queued calls finish, for a few seconds at most.
   ~KeychainCredentials() override;
   KeychainCredentials(const KeychainCredentials&) = delete;
@@ -90,6 +94,7 @@ class KeychainCredentials : public CredentialStore {
   bool runOne(std::unique_lock<std::mutex>& lock);
 
   std::shared_ptr<Keyring> keyring_;
+  const std::function<void()> onRead_;
   std::atomic<bool> failing_{false};
 
   std::mutex mutex_;

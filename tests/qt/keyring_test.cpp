@@ -12,6 +12,7 @@
 
 #include "shell/app.hpp"
 #include "engine/qt/backend.hpp"
+#include "engine/qt/window.hpp"
 #include "shell/globals.hpp"
 #include "shell/loginPopup.hpp"
 #include "shell/pindleLib_store.hpp"
@@ -172,6 +173,32 @@ TEST(QtKeychain, AnUnlockAnsweredLateIsTakenAndTheRunsLoginReachesTheKeyring) {
   EXPECT_EQ(keyring->entry("savedPassword"), owned("instructor1", "Lift-2024"));
   EXPECT_EQ(keyring->entry("cyperToken"), owned("instructor1", webService::getToken().value_or("?")));
   EXPECT_EQ(r.shown(kKeptMessage), 0);
+}
+
+// The settings screen waiting on the keyring lets the window's clock stand;
+// the answer, once it comes, fills the password field with the next frame.
+TEST(QtKeychain, ALateAnswerReachesTheSettingsScreenOnAStandingClock) {
+  auto keyring = std::make_shared<SlowKeyring>(10min);  // until released
+  keyring->entries = {{"savedPassword", owned("member1", "crane123")}};
+  AppRun r(360, 640, keyring, R"({"userDetails":{"username":"member1","data":{"access_mem":1}}})");
+  eng::qt::StageWindow window(*r.st.backend);
+  window.resize(360, 640);
+  window.show();
+  app::gotoScene("settingsScene");
+  r.st.backend->advance(1000);
+  auto fields = eng::objectsOfKind<eng::TextField>(r.st.rt().scenes().currentScene()->view, eng::Kind::TextField);
+  ASSERT_EQ(fields.size(), 2u);
+  long filledAt = -1;
+  r.st.rt().addWatcher([&] {
+    if (filledAt < 0 && fields[1]->text() == "crane123") filledAt = window.ticks();
+  });
+  window.start();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.resting(); }, qt_testing::kPatienceMs));
+  EXPECT_EQ(fields[1]->text(), "");
+  long before = window.ticks();
+  keyring->release();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return filledAt >= 0; }, qt_testing::kPatienceMs));
+  EXPECT_EQ(filledAt, before + 1);
 }
 
 // A keyring that takes nothing: one short alert in the run, however many
