@@ -23,7 +23,7 @@ namespace app {
 struct SaveStore {
   Json table = Json::object();
   bool loaded = false;
-  int keptWatch = 0;  // the timer that looks for secrets the keyring did not take
+  int keptWatch = 0;  // the watcher that looks for secrets the keyring did not take
   bool keptWatched = false;
 };
 }  // namespace app
@@ -254,22 +254,21 @@ std::optional<std::string> ownersSecret(const std::optional<std::string>& stored
   return secret->get<std::string>();
 }
 
-// Once a run, says so when the keyring has not taken what the run saved.
+// Once a run, says so when the keyring has not taken what the run saved. A
+// watcher, not a timer: the keyring's failed write comes with a frame of its
+// own, so an idle screen is not woken to look.
 void watchKeptForThisRun() {
   auto& s = store();
   if (s.keptWatched) return;
   s.keptWatched = true;
   std::weak_ptr<app::SaveStore> weak = app::G().saveStore;
-  s.keptWatch = eng::rt().timer(
-      250,
-      [weak] {
-        auto st = weak.lock();
-        auto* c = credentials();
-        if (!st || !c || !c->keptForThisRunOnly()) return;
-        eng::rt().cancelTimer(st->keptWatch);
-        if (auto* alerts = eng::rt().services().alerts) alerts->show(kKeptTitle, kKeptMessage, {"Ok"}, nullptr);
-      },
-      0);
+  s.keptWatch = eng::rt().addWatcher([weak] {
+    auto st = weak.lock();
+    auto* c = credentials();
+    if (!st || !c || !c->keptForThisRunOnly()) return;
+    eng::rt().removeEnterFrame(st->keptWatch);
+    if (auto* alerts = eng::rt().services().alerts) alerts->show(kKeptTitle, kKeptMessage, {"Ok"}, nullptr);
+  });
 }
 
 // Reading a secret loads the table first, so one still in an old file has moved.

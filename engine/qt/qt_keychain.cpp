@@ -209,6 +209,9 @@ bool KeychainCredentials::runOne(std::unique_lock<std::mutex>& lock) {
     if (!call.write && onRead_) onRead_();
   } else {
     if (auto it = due_.find(key); it != due_.end() && it->second.seq == call.seq) it->second.failed = true;
+    // A write that did not take leaves the value for this run only: the app
+    // hears of it with a frame of its own.
+    if (call.write && onRead_) onRead_();
     // Says nothing about the values themselves.
     if (!failing_.exchange(true))
       std::cerr << "The keyring did not answer (" << a.failure

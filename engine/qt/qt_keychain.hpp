@@ -51,8 +51,8 @@ class KeychainCredentials : public CredentialStore {
  public:
   // Starts reading preload from the keyring at once, off the calling thread.
   // Without a keyring the store lives in memory only. onRead is called on the
-  // worker thread once a read has been answered, so that the event thread
-  // can look again.
+  // worker thread once a read has been answered or a write has not been
+  // taken, so that the event thread can look again.
   explicit KeychainCredentials(std::shared_ptr<Keyring> keyring, std::vector<std::string> preload = {},
                                std::function<void()> onRead = {});
   // Lets the queued calls finish, for a few seconds at most.

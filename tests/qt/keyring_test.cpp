@@ -217,3 +217,20 @@ TEST(QtKeychain, AKeyringThatTakesNothingIsSaidOnceARun) {
     EXPECT_EQ(pindleLib::getSavedPassword(), "crane123");
   }
 }
+
+// A keyring that takes the login leaves nothing to look at later: once the
+// window rests after the login, no timer of the store's is left to wake it.
+TEST(QtKeychain, ALoginTheKeyringTookLeavesTheClockStanding) {
+  auto keyring = std::make_shared<SlowKeyring>(0ms);
+  AppRun r(360, 640, keyring);
+  eng::qt::StageWindow window(*r.st.backend);
+  window.resize(360, 640);
+  window.show();
+  window.start();
+  r.logIn("member1", "crane123");
+  r.st.backend->credentials().settle();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.resting() && !r.st.rt().nextDue(); }, qt_testing::kPatienceMs))
+      << "a timer stays due after the login";
+  EXPECT_EQ(r.shown(kKeptMessage), 0);
+  EXPECT_EQ(keyring->entry("savedPassword"), owned("member1", "crane123"));
+}
