@@ -85,6 +85,13 @@ bool isTrue(const Json& record, const char* key) {
   return it != record.end() && it->is_boolean() && it->get<bool>();
 }
 
+// Without the white space at either end.
+std::string trimmed(const std::string& s) {
+  constexpr const char* kBlanks = " \t\n\r\f\v";
+  size_t b = s.find_first_not_of(kBlanks);
+  return b == std::string::npos ? std::string() : s.substr(b, s.find_last_not_of(kBlanks) - b + 1);
+}
+
 std::string recordText(const Json& record, const char* key) {
   if (!record.is_object()) return "";
   auto it = record.find(key);
@@ -197,11 +204,8 @@ bool flagSet(const Json& record, const char* key) {
   if (it->is_number()) return it->get<double>() == 1;
   if (!it->is_string()) return false;
   // A text reads as a number with white space around it, as the server's texts do.
-  const std::string& t = it->get_ref<const std::string&>();
-  size_t b = t.find_first_not_of(" \t\r\n\f\v");
-  if (b == std::string::npos) return false;
-  size_t e = t.find_last_not_of(" \t\r\n\f\v");
-  std::string core = t.substr(b, e - b + 1);
+  std::string core = trimmed(it->get_ref<const std::string&>());
+  if (core.empty()) return false;
   char* end = nullptr;
   double v = std::strtod(core.c_str(), &end);
   return end == core.c_str() + core.size() && v == 1;
@@ -309,13 +313,6 @@ std::string phoneUrl(const std::string& shown) {
 }
 
 namespace {
-
-constexpr const char* kBlanks = " \t\n\r\f\v";
-
-std::string trimmed(const std::string& s) {
-  size_t b = s.find_first_not_of(kBlanks);
-  return b == std::string::npos ? std::string() : s.substr(b, s.find_last_not_of(kBlanks) - b + 1);
-}
 
 // Dot-separated parts, none of them empty.
 bool dotted(const std::string& s) {

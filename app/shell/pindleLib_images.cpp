@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/core/runtime.hpp"
+#include "engine/services/netpolicy.hpp"
 #include "shell/settings.hpp"
 
 namespace pindleLib {
@@ -58,14 +59,7 @@ void replaceSpinner(Spinner& sp, const std::shared_ptr<Image>& img) {
 }  // namespace
 
 bool isWebAddress(const std::string& url) {
-  auto starts = [&](const char* scheme) {
-    std::string s = scheme;
-    if (url.size() < s.size()) return false;
-    for (size_t i = 0; i < s.size(); ++i)
-      if (std::tolower(static_cast<unsigned char>(url[i])) != s[i]) return false;
-    return true;
-  };
-  return starts("http://") || starts("https://");
+  return eng::startsWithScheme(url, "http://") || eng::startsWithScheme(url, "https://");
 }
 
 std::shared_ptr<Spinner> getSpinner() {

@@ -29,23 +29,22 @@ inline bool isLoopbackHost(std::string host) {
   }
 }
 
-// Whether url is of a scheme the HTTP service sends: http or https.
-inline bool httpScheme(const std::string& url) {
-  auto starts = [&](const std::string& scheme) {
-    if (url.size() < scheme.size()) return false;
-    for (size_t i = 0; i < scheme.size(); ++i)
-      if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
-    return true;
-  };
-  return starts("http:") || starts("https:");
+// Whether url begins with prefix, a lower-case scheme ("http:", "https://"),
+// in any case.
+inline bool startsWithScheme(const std::string& url, const std::string& prefix) {
+  if (url.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
+  return true;
 }
+
+// Whether url is of a scheme the HTTP service sends: http or https.
+inline bool httpScheme(const std::string& url) { return startsWithScheme(url, "http:") || startsWithScheme(url, "https:"); }
 
 // Whether url is plain http to a host that is not this machine's own.
 inline bool plainHttpElsewhere(const std::string& url) {
   const std::string scheme = "http:";
-  if (url.size() < scheme.size()) return false;
-  for (size_t i = 0; i < scheme.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+  if (!startsWithScheme(url, scheme)) return false;
   // The authority: after "//", up to the path, query or fragment, without
   // any user part; a port after the host (or after an IPv6 address's "]").
   size_t from = url.compare(scheme.size(), 2, "//") == 0 ? scheme.size() + 2 : scheme.size();
